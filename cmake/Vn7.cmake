@@ -1,0 +1,43 @@
+# Shared build rules: warnings, precompiled headers and the two-library layout of a subsystem.
+
+set(VN7_WARNINGS -Wall -Wextra -Wpedantic)
+if(VN7_WERROR)
+  list(APPEND VN7_WARNINGS -Werror)
+endif()
+
+function(vn7_target_defaults target)
+  target_compile_options(${target} PRIVATE ${VN7_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_FOREACH QT_NO_KEYWORDS)
+endfunction()
+
+# A subsystem folder holds its logic in *.cpp (no Qt Widgets, so a widget include
+# does not compile there) and its screens in screens/*.cpp.
+#   vn7_subsystem(name LOGIC_DEPS ... SCREEN_DEPS ...)
+function(vn7_subsystem name)
+  cmake_parse_arguments(A "" "" "LOGIC_DEPS;SCREEN_DEPS" ${ARGN})
+  file(GLOB logic_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB logic_hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(logic_src)
+    add_library(vn7_${name} STATIC ${logic_src} ${logic_hdr})
+    target_include_directories(vn7_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vn7_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network Qt6::Concurrent ${A_LOGIC_DEPS})
+    vn7_target_defaults(vn7_${name})
+    target_precompile_headers(vn7_${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_logic.h)
+  else()
+    add_library(vn7_${name} INTERFACE)
+    target_include_directories(vn7_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vn7_${name} INTERFACE Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network Qt6::Concurrent ${A_LOGIC_DEPS})
+  endif()
+
+  file(GLOB screen_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/screens/*.cpp)
+  file(GLOB screen_hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/screens/*.h)
+  if(screen_src)
+    add_library(vn7_${name}_screens STATIC ${screen_src} ${screen_hdr})
+    target_link_libraries(vn7_${name}_screens PUBLIC vn7_${name} Qt6::Widgets Qt6::PrintSupport ${A_SCREEN_DEPS})
+    vn7_target_defaults(vn7_${name}_screens)
+    target_precompile_headers(vn7_${name}_screens PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_screens.h)
+  else()
+    add_library(vn7_${name}_screens INTERFACE)
+    target_link_libraries(vn7_${name}_screens INTERFACE vn7_${name} Qt6::Widgets Qt6::PrintSupport ${A_SCREEN_DEPS})
+  endif()
+endfunction()

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The program's own MariaDB server, kept in a private data folder beside the program.
+#   dbctl.sh init|start|stop|status
+# Environment (all optional):
+#   VN7_DATADIR        data folder (default: VeriTabani beside this script)
+#   VN7_DB_PORT        loopback TCP port (default 3407)
+#   VN7_DB_NAME        database created on first start (default VelunatNefta7Data)
+#   VN7_DB_USER        program's database account (default velunat)
+#   VN7_PASSWORD_FILE  where a newly made account password is written (mode 600) instead
+#                      of the program's settings file; used by the tests
+#   VN7_DB_GRANT_ALL   1 = the account may create other databases (test servers)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+DATADIR="${VN7_DATADIR:-$here/VeriTabani}"
+PORT="${VN7_DB_PORT:-3407}"
+DBNAME="${VN7_DB_NAME:-VelunatNefta7Data}"
+DBUSER="${VN7_DB_USER:-velunat}"
+SOCKET="$DATADIR/mysqld.sock"
+PIDFILE="$DATADIR/mysqld.pid"
+ERRLOG="$DATADIR/mysqld.err"
+OSUSER="$(id -un)"
+
+die() { echo "HATA: $*" >&2; exit "${2:-1}"; }
+
+find_bin() {
+  local name
+  for name in "$@"; do
+    if command -v "$name" >/dev/null 2>&1; then command -v "$name"; return 0; fi
+    if [ -x "/usr/sbin/$name" ]; then echo "/usr/sbin/$name"; return 0; fi
+  done
+  return 1
+}
+
+client() { "$(find_bin mariadb mysql)" --no-defaults --protocol=socket --socket="$SOCKET" -u root "$@"; }
+
+server_pid() {
+  [ -f "$PIDFILE" ] || return 1
+  local pid
+  pid="$(cat "$PIDFILE" 2>/dev/null)" || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+}
+
+is_up() { "$(find_bin mariadb-admin mysqladmin)" --no-defaults --protocol=socket --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
+
+do_init() {
+  [ -d "$DATADIR/mysql" ] && return 0
+  mkdir -p "$DATADIR"
+  echo "Veritabanı klasörü hazırlanıyor: $DATADIR"
+  "$(find_bin mariadb-install-db mysql_install_db)" --no-defaults --datadir="$DATADIR" \
+      --user="$OSUSER" --auth-root-authentication-method=socket --auth-root-socket-user="$OSUSER" \
+      --skip-test-db >"$DATADIR/install.log" 2>&1 \
+    || { cat "$DATADIR/install.log" >&2; die "Veritabanı klasörü hazırlanamadı."; }
+}
+
+random_password() { head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
+
+# First start: the database and the program's account. The account password is made
+# here, never built in, and handed to the settings file in its protected form.
+bootstrap() {
+  if client -N -e "SHOW DATABASES LIKE '$DBNAME'" | grep -q .; then return 0; fi
+  local pw grants
+  pw="$(random_password)"
+  if [ "${VN7_DB_GRANT_ALL:-0}" = 1 ]; then grants="*.*"; else grants="\`$DBNAME\`.*"; fi
+  client <<SQL
+CREATE DATABASE IF NOT EXISTS \`$DBNAME\` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci;
+CREATE OR REPLACE USER '$DBUSER'@'127.0.0.1' IDENTIFIED BY '$pw';
+CREATE OR REPLACE USER '$DBUSER'@'localhost' IDENTIFIED BY '$pw';
+GRANT ALL PRIVILEGES ON $grants TO '$DBUSER'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON $grants TO '$DBUSER'@'localhost';
+FLUSH PRIVILEGES;
+SQL
+  if [ -n "${VN7_PASSWORD_FILE:-}" ]; then
+    (umask 077; printf '%s' "$pw" >"$VN7_PASSWORD_FILE")
+  elif [ -x "$here/VelunatAyar" ]; then
+    printf '%s' "$pw" | "$here/VelunatAyar" baglanti --sunucu "127.0.0.1:$PORT" --veritabani "$DBNAME" \
+        --kullanici "$DBUSER" --db-yolu "$DATADIR/"
+  else
+    die "Ayar aracı (VelunatAyar) bulunamadı; veritabanı şifresi kaydedilemedi."
+  fi
+  echo "Veritabanı \"$DBNAME\" oluşturuldu."
+}
+
+do_start() {
+  do_init
+  if server_pid >/dev/null; then
+    is_up && { bootstrap; echo "Veritabanı sunucusu zaten çalışıyor (port $PORT)."; return 0; }
+  fi
+  if port_in_use; then
+    die "Port $PORT başka bir program tarafından kullanılıyor. Sunucu başlatılamadı; VN7_DB_PORT ile başka bir port seçin." 3
+  fi
+  rm -f "$SOCKET" "$PIDFILE"
+  local mariadbd
+  mariadbd="$(find_bin mariadbd mysqld)" || die "mariadbd bulunamadı (mariadb-server paketi kurulu mu?)."
+  nohup "$mariadbd" --no-defaults --datadir="$DATADIR" --socket="$SOCKET" --pid-file="$PIDFILE" \
+      --port="$PORT" --bind-address=127.0.0.1 --log-error="$ERRLOG" --user="$OSUSER" \
+      --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
+      --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
+      --innodb-fast-shutdown=0 --skip-name-resolve --max-allowed-packet=64M \
+      </dev/null >/dev/null 2>&1 &
+  local i
+  for i in $(seq 1 120); do
+    is_up && break
+    sleep 0.25
+  done
+  is_up || { tail -n 20 "$ERRLOG" >&2 2>/dev/null || true; die "Veritabanı sunucusu başlatılamadı."; }
+  bootstrap
+  echo "Veritabanı sunucusu çalışıyor (port $PORT)."
+}
+
+# Waits for the server to be really gone, so its files can be copied safely.
+do_stop() {
+  local pid
+  pid="$(server_pid)" || { echo "Veritabanı sunucusu çalışmıyor."; return 0; }
+  kill -TERM "$pid" 2>/dev/null || true
+  local i
+  for i in $(seq 1 600); do
+    kill -0 "$pid" 2>/dev/null || { echo "Veritabanı sunucusu durduruldu."; return 0; }
+    sleep 0.1
+  done
+  die "Veritabanı sunucusu durmadı (pid $pid)."
+}
+
+do_status() {
+  if server_pid >/dev/null && is_up; then echo "çalışıyor"; return 0; fi
+  echo "durdu"; return 1
+}
+
+case "${1:-}" in
+  init) do_init ;;
+  start) do_start ;;
+  stop) do_stop ;;
+  status) do_status ;;
+  *) echo "Kullanım: $0 init|start|stop|status" >&2; exit 2 ;;
+esac

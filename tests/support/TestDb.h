@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The throwaway test server started by the CTest fixture. Each test program gets
+// a database of its own (VN7_TEST_DB_NAME), created empty on first use.
+namespace TestDb {
+
+struct Params
+{
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString database;
+};
+
+Params params();
+// Drops and creates the test program's database. Fails the process when the
+// server cannot be reached: nothing else in such a test means anything.
+void recreate();
+// Opens a named connection to the test program's database.
+QSqlDatabase open(const QString &connectionName = QStringLiteral("vn7test"));
+// Runs SQL and aborts the test program with the error on failure.
+void exec(QSqlDatabase db, const QString &sql);
+
+} // namespace TestDb
