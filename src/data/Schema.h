@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The one definition of every table: DDL, text truncation and grid captions all
+// come from here.
+
+enum class ColumnKind {
+    Integer,  // INT
+    Decimal,  // DECIMAL(19,4): money and quantities
+    Date,     // DATE
+    Time,     // TIME
+    DateTime, // DATETIME
+    Text,     // VARCHAR(length)
+    LongText, // LONGTEXT
+    Blob,     // LONGBLOB
+};
+
+struct ColumnDef
+{
+    QString name;
+    ColumnKind kind = ColumnKind::Text;
+    int length = 0;       // characters, for Text
+    QString label;        // caption shown by screens and grids; empty = the name
+    bool autoIncrement = false;
+    bool required = false; // NOT NULL
+    int since = 1;         // schema version that added the column
+};
+
+struct IndexDef
+{
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableDef
+{
+    QString name;
+    QStringList primaryKey;
+    QList<ColumnDef> columns;
+    QList<IndexDef> indexes;
+    int since = 1; // schema version that added the table
+
+    const ColumnDef *column(QStringView name) const; // exact, then case-insensitive
+};
+
+namespace Schema {
+
+// The version this program's definition describes.
+int version();
+const QList<TableDef> &tables();
+// Looks a table up by name, ignoring case ("Adaylar" is `adaylar`).
+const TableDef *table(QStringView name);
+const ColumnDef *column(QStringView table, QStringView column);
+// Display label of a column; the column's own name when it has none.
+QString label(QStringView table, QStringView column);
+// Cuts text to the column's length; other values pass unchanged.
+QVariant fitToColumn(const ColumnDef &column, const QVariant &value);
+
+QString createTableSql(const TableDef &table);
+
+// Creates missing tables, adds missing columns and indexes, records the version in
+// `schema_version`. Running it again changes nothing. Returns false with a Turkish
+// message in *error when the database refuses.
+bool ensure(QSqlDatabase db, QString *error = nullptr);
+
+} // namespace Schema
