@@ -51,7 +51,7 @@ do_init() {
   echo "Veritabanı klasörü hazırlanıyor: $DATADIR"
   "$(find_bin mariadb-install-db mysql_install_db)" --no-defaults --datadir="$DATADIR" \
       --user="$OSUSER" --auth-root-authentication-method=socket --auth-root-socket-user="$OSUSER" \
-      --skip-test-db >"$DATADIR/install.log" 2>&1 \
+      --skip-test-db --lower-case-table-names=1 >"$DATADIR/install.log" 2>&1 \
     || { cat "$DATADIR/install.log" >&2; die "Veritabanı klasörü hazırlanamadı."; }
 }
 
@@ -98,7 +98,7 @@ do_start() {
       --port="$PORT" --bind-address=127.0.0.1 --log-error="$ERRLOG" --user="$OSUSER" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
       --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
-      --innodb-fast-shutdown=0 --skip-name-resolve --max-allowed-packet=64M \
+      --innodb-fast-shutdown=0 --lower-case-table-names=1 --skip-name-resolve --max-allowed-packet=64M \
       </dev/null >/dev/null 2>&1 &
   local i
   for i in $(seq 1 120); do
