@@ -1,0 +1,382 @@
+// Record rules of the shared datasets: defaults of new rows, checks and completions
+// before a save, and the computed balance columns.
+#include "data/DataModule.h"
+#include "data/ExamRules.h"
+#include "data/KeyList.h"
+#include "data/Money.h"
+#include "data/RunningNumbers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<int> optInt(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QString nthField(const char *prefix, int n)
+{
+    return QString::fromLatin1(prefix) + QString::number(n);
+}
+
+bool isBlank(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+void TDataModule1::attachTraineeRules()
+{
+    ZQuery_Kursiyerler->addNewRecordHook([this](Dataset &d) {
+        Dataset *g = ZQuery_Grublar;
+        if (g->isOpen() && g->currentRow() >= 0 && !g->isEditing()) {
+            d.setValue(u"GrupKayitNo"_s, g->value(u"GKNo"_s));
+            d.setValue(u"KursiyerGrupProgrami"_s, g->value(u"GProgrami"_s));
+            d.setValue(u"KursiyerGrupDevresi"_s, g->value(u"GKisaAdDevresi"_s));
+            d.setValue(u"KursDurumu"_s, g->value(u"GKursDurumu"_s));
+            d.setValue(u"KKayitDurumu"_s, g->value(u"GKursTuru"_s));
+        }
+        // The appended row is already counted.
+        d.setValue(u"SiraNo"_s, d.recordCount());
+        d.setValue(u"Ekleyen_Kullanici"_s, session().GirisAdi);
+        d.setValue(u"SertifikaDuzenlendiMi"_s, u"Hayır"_s);
+        d.setValue(u"KursDurumuKesinGecici"_s, u"1"_s);
+        d.setValue(u"SertifikaAlabilir"_s, u"Evet"_s);
+        d.setValue(u"SaatlikMi"_s, u"Hayır"_s);
+        for (const char *f : {"SMS_Cift", "VeliAdiSoyadi", "KaydiSilindi", "CalismaDurumu", "YasalTakipteMi", "SMS_ID",
+                              "SMS_ILETIM"})
+            d.setValue(QString::fromLatin1(f), QString());
+        d.setValue(u"SMS_HitapCumlesi"_s, session().SmsHitapCumlesi);
+    });
+
+    ZQuery_Kursiyerler->addBeforePostHook([this](Dataset &d) {
+        if (!d.property("keepFullName").toBool())
+            d.setValue(u"CuzdanAdiSoyadi"_s, d.text(u"CuzdanAdi"_s) + u' ' + d.text(u"CuzdanSoyadi"_s));
+
+        // The trainee's own group decides, whatever group row a screen shows.
+        const QVariant groupKey = d.value(u"GrupKayitNo"_s);
+        if (!groupKey.isNull()) {
+            QSqlQuery q(database());
+            q.prepare(u"SELECT GKursDurumu, GKursBaslamaTarihi, GKursBitisTarihi FROM grub WHERE GKNo = ?"_s);
+            q.addBindValue(groupKey);
+            d.countStatement();
+            if (!q.exec()) {
+                messageSink()->message(q.lastError().text(), QString(), MessageSink::Icon::Error);
+                return false;
+            }
+            if (q.next()) {
+                d.setValue(u"KursDevamDurumu"_s, q.value(0));
+                d.setValue(u"Kurs_Baslama_Tarihi"_s, q.value(1));
+                d.setValue(u"Kurs_Bitis_Tarihi"_s, q.value(2));
+            }
+        }
+
+        ExamAttempts a;
+        for (int n = 0; n < 5; ++n) {
+            a.yazili[n] = optInt(d.value(nthField("Yazili", n + 1)));
+            a.uygulama[n] = optInt(d.value(nthField("Uygulama", n + 1)));
+            a.ucretOdemeTarihi[n] = d.value(nthField("SinavUcretOdemeTarihi", n + 1));
+            a.sonuc[n] = d.text(nthField("SinavSonucu", n + 1));
+        }
+        a.ortalama = d.value(u"Ortalama"_s);
+        a.derece = d.text(u"Derece"_s);
+        a.sertifikaBelgeTarihi = d.value(u"SertifikaBelgeTarihi"_s);
+        const ExamAttempts before = a;
+        ExamRules::apply(a);
+        for (int n = 0; n < 5; ++n)
+            if (a.sonuc[n] != before.sonuc[n])
+                d.setValue(nthField("SinavSonucu", n + 1), a.sonuc[n]);
+        if (a.ortalama != before.ortalama)
+            d.setValue(u"Ortalama"_s, a.ortalama);
+        if (a.derece != before.derece)
+            d.setValue(u"Derece"_s, a.derece);
+        if (a.sertifikaBelgeTarihi != before.sertifikaBelgeTarihi)
+            d.setValue(u"SertifikaBelgeTarihi"_s, a.sertifikaBelgeTarihi);
+        return true;
+    });
+
+    // Balances from the trainee's instalment rows, one statement for all rows read.
+    ZQuery_Kursiyerler->setComputeHook([this](Dataset &d, int first, int last) {
+        const QStringList cols{u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s};
+        if (!session().otomatikBakiye()) {
+            for (int r = first; r <= last; ++r)
+                for (const QString &c : cols)
+                    d.setComputedValue(r, c, QVariant());
+            return;
+        }
+        KeyList ids;
+        for (int r = first; r <= last; ++r)
+            ids.add(d.value(r, u"id"_s));
+        QHash<qlonglong, QPair<Money, Money>> sums;
+        if (!ids.isEmpty()) {
+            QSqlQuery q(database());
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            d.countStatement();
+            if (q.exec(u"SELECT OHKNo, SUM(COALESCE(OOdemeMiktari, 0)), SUM(COALESCE(OGetirdigiMiktar, 0)) "
+                       u"FROM odeme WHERE OHKNo IN (%1) GROUP BY OHKNo"_s.arg(ids.numbers()))) {
+                while (q.next())
+                    sums.insert(q.value(0).toLongLong(),
+                                {Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2))});
+            }
+        }
+        for (int r = first; r <= last; ++r) {
+            const auto s = sums.value(d.value(r, u"id"_s).toLongLong());
+            d.setComputedValue(r, cols[0], QVariant::fromValue(s.first));
+            d.setComputedValue(r, cols[1], QVariant::fromValue(s.second));
+            d.setComputedValue(r, cols[2], QVariant::fromValue(s.first - s.second));
+        }
+    });
+}
+
+void TDataModule1::attachMoneyRules()
+{
+    ZQuery_Odeme->addNewRecordHook([this](Dataset &d) {
+        if (ZQuery_Kursiyerler->isOpen() && ZQuery_Kursiyerler->currentRow() >= 0)
+            d.setValue(u"OHKNo"_s, ZQuery_Kursiyerler->value(u"id"_s));
+        d.setValue(u"OTaksitKasaNo"_s, 0);
+        for (const char *f : {"OSMS", "OSMS_ILETIM", "OSMS_GETIRDIGI_ID", "OSMS_GETIRDIGI_ILETIM"})
+            d.setValue(QString::fromLatin1(f), QString());
+        d.setValue(u"miktar"_s, QVariant::fromValue(Money::fromLira(1)));
+        d.setValue(u"stok_adi"_s, u"KURS ÜCRETİ"_s);
+    });
+    // The next number after the trainee's highest, so a deleted row never makes a
+    // number come twice.
+    ZQuery_Odeme->addBeforePostHook([this](Dataset &d) {
+        if (d.state() != Dataset::State::Insert)
+            return true;
+        QSqlQuery q(database());
+        q.prepare(u"SELECT COALESCE(MAX(OTaksitNo), 0) FROM odeme WHERE OHKNo = ?"_s);
+        q.addBindValue(d.value(u"OHKNo"_s));
+        d.countStatement();
+        if (!q.exec() || !q.next()) {
+            messageSink()->message(q.lastError().text(), QString(), MessageSink::Icon::Error);
+            return false;
+        }
+        d.setValue(u"OTaksitNo"_s, q.value(0).toInt() + 1);
+        return true;
+    });
+
+    ZQuery_Kasa->addNewRecordHook([this](Dataset &d) {
+        d.setValue(u"tarih"_s, QDate::currentDate());
+        d.setValue(u"saat"_s, QTime::currentTime());
+        d.setValue(u"islem_tipi"_s, u"Kasa Girişi"_s);
+        d.setValue(u"cari_kodu"_s, QString());
+        d.setValue(u"SilindiMi"_s, u"Hayır"_s);
+        d.setValue(u"Ekleyen_Kullanici"_s, session().GirisAdi);
+    });
+
+    ZQuery_Fatura->addNewRecordHook([this](Dataset &d) {
+        if (session().FaturaYonu == 1) {
+            QString error;
+            if (const auto no = RunningNumbers::next(database(), RunningNumbers::Counter::FaturaNo, &error)) {
+                d.setValue(u"fatura_belge_no"_s, QString::number(*no));
+                if (ZQuery_Kurum->isOpen())
+                    ZQuery_Kurum->refresh();
+            } else {
+                messageSink()->message(error, QString(), MessageSink::Icon::Error);
+            }
+        }
+        d.setValue(u"gc"_s, QVariant::fromValue(Money::fromLira(session().FaturaYonu)));
+        d.setValue(u"vade_tarihi"_s, QDateTime(QDate::currentDate(), QTime(0, 0)));
+        d.setValue(u"stok_giris_islendi_mi"_s, u"Hayır"_s);
+        d.setValue(u"depo_adi"_s, u"Merkez"_s);
+    });
+    ZQuery_Fatura->addBeforePostHook([this](Dataset &d) {
+        if (Money::fromVariant(d.value(u"gc"_s)) == Money::fromLira(-1) && isBlank(d.value(u"fatura_belge_no"_s))) {
+            messageSink()->message(u"Alış Faturası belge numarası girmeniz gerekiyor!"_s, u"Fatura Kayıt Hatası"_s,
+                                   MessageSink::Icon::Warning);
+            // Lines are tied to the header by its number: a header without one would
+            // share its lines with every other such invoice.
+            return false;
+        }
+        return true;
+    });
+    ZQuery_Fatura_Hareket->addNewRecordHook([this](Dataset &d) {
+        Dataset *h = ZQuery_Fatura;
+        if (h->isOpen() && h->currentRow() >= 0) {
+            d.setValue(u"fatura_belge_no"_s, h->value(u"fatura_belge_no"_s));
+            d.setValue(u"cari_adi"_s, h->value(u"cari_adi"_s));
+            d.setValue(u"cari_kodu"_s, h->value(u"cari_kodu"_s));
+            const QVariant t = h->value(u"fatura_tarihi"_s);
+            d.setValue(u"fatura_tarihi"_s, t.isNull() ? QVariant() : QVariant(t.toDateTime().date()));
+        }
+        d.setValue(u"miktar"_s, QVariant::fromValue(Money::fromLira(1)));
+        d.setValue(u"kalem_yuzde_indirimi"_s, QVariant::fromValue(Money()));
+        d.setValue(u"gc"_s, QVariant::fromValue(Money::fromLira(session().FaturaYonu)));
+    });
+
+    ZQuery_ogretmen_yapilan_odemeler->addNewRecordHook(
+        [](Dataset &d) { d.setValue(u"tarih"_s, QDate::currentDate()); });
+
+    // Teacher balances: what was paid to the teacher against the lesson rows that
+    // name the teacher.
+    ZQuery_Ogretmen->setComputeHook([this](Dataset &d, int first, int last) {
+        KeyList ids;
+        QStringList names;
+        for (int r = first; r <= last; ++r) {
+            ids.add(d.value(r, u"id"_s));
+            names.append(d.value(r, u"OAd"_s).toString());
+        }
+        QHash<qlonglong, Money> paid;
+        QHash<QString, Money> earned;
+        QSqlDatabase db = database();
+        if (!ids.isEmpty()) {
+            QSqlQuery q(db);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            d.countStatement();
+            if (q.exec(u"SELECT ogretmen_id, SUM(COALESCE(odenen, 0)) FROM ogretmen_yapilan_odemeler "
+                       u"WHERE ogretmen_id IN (%1) GROUP BY ogretmen_id"_s.arg(ids.numbers())))
+                while (q.next())
+                    paid.insert(q.value(0).toLongLong(), Money::fromVariant(q.value(1)));
+        }
+        names.removeAll(QString());
+        names.removeDuplicates();
+        if (!names.isEmpty()) {
+            QSqlQuery q(db);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks.append(u"?"_s);
+            q.prepare(u"SELECT Oogretmen, SUM(COALESCE(OOdemeMiktari, 0)) FROM odeme WHERE Oogretmen IN (%1) "
+                      u"GROUP BY Oogretmen"_s.arg(marks.join(u',')));
+            for (const QString &n : std::as_const(names))
+                q.addBindValue(n);
+            d.countStatement();
+            if (q.exec())
+                while (q.next())
+                    earned.insert(q.value(0).toString(), Money::fromVariant(q.value(1)));
+        }
+        for (int r = first; r <= last; ++r) {
+            const Money borc = paid.value(d.value(r, u"id"_s).toLongLong());
+            const Money alacak = earned.value(d.value(r, u"OAd"_s).toString());
+            d.setComputedValue(r, u"calcBorc"_s, QVariant::fromValue(borc));
+            d.setComputedValue(r, u"calcAlacak"_s, QVariant::fromValue(alacak));
+            d.setComputedValue(r, u"calcBakiyee"_s, QVariant::fromValue(alacak - borc));
+        }
+    });
+
+    // Company account: purchases and cash in against cash out and sales.
+    ZQuery_firmalar->setComputeHook([this](Dataset &d, int first, int last) {
+        KeyList ids;
+        for (int r = first; r <= last; ++r)
+            ids.add(d.value(r, u"id"_s));
+        QHash<QString, Money> borc, alacak;
+        if (!ids.isEmpty()) {
+            const QString in = ids.texts();
+            const auto sumInto = [&](const QString &sql, QHash<QString, Money> &into) {
+                QSqlQuery q(database());
+                q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+                d.countStatement();
+                if (q.exec(sql.arg(in)))
+                    while (q.next())
+                        into[q.value(0).toString()] += Money::fromVariant(q.value(1));
+            };
+            sumInto(u"SELECT cari_kodu, SUM(COALESCE(tutari, 0)) FROM kpx_fatura_hareket_detay "
+                    u"WHERE gc = -1 AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
+                    borc);
+            sumInto(u"SELECT cari_kodu, SUM(COALESCE(giris_tutari, 0)) FROM kasa WHERE islem_tipi = 'Kasa Girişi' "
+                    u"AND COALESCE(SilindiMi, '') <> 'Evet' AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
+                    borc);
+            sumInto(u"SELECT cari_kodu, SUM(COALESCE(cikis_tutari, 0)) FROM kasa WHERE islem_tipi = 'Kasa Çıkışı' "
+                    u"AND COALESCE(SilindiMi, '') <> 'Evet' AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
+                    alacak);
+            sumInto(u"SELECT cari_kodu, SUM(COALESCE(tutari, 0)) FROM kpx_fatura_hareket_detay "
+                    u"WHERE gc = 1 AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
+                    alacak);
+        }
+        for (int r = first; r <= last; ++r) {
+            const QString key = QString::number(d.value(r, u"id"_s).toLongLong());
+            const Money b = borc.value(key);
+            const Money a = alacak.value(key);
+            d.setComputedValue(r, u"calcBorc"_s, QVariant::fromValue(b));
+            d.setComputedValue(r, u"calcAlacak"_s, QVariant::fromValue(a));
+            d.setComputedValue(r, u"calcBakiye"_s, QVariant::fromValue(b - a));
+        }
+    });
+
+    ZQuery_firmalar_teklif->addNewRecordHook([this](Dataset &d) {
+        d.setValue(u"tarih"_s, QDate::currentDate());
+        QString error;
+        if (const auto no = RunningNumbers::next(database(), RunningNumbers::Counter::TeklifNo, &error)) {
+            d.setValue(u"siparis_no"_s, *no);
+            if (ZQuery_Kurum->isOpen())
+                ZQuery_Kurum->refresh();
+        } else {
+            messageSink()->message(error, QString(), MessageSink::Icon::Error);
+        }
+    });
+    ZQuery_firmalar_teklif_detay->addNewRecordHook([](Dataset &d) {
+        d.setValue(u"miktar"_s, 1);
+        d.setValue(u"fiyati"_s, QVariant::fromValue(Money()));
+        d.setValue(u"tutari"_s, QVariant::fromValue(Money()));
+    });
+}
+
+void TDataModule1::attachOtherRules()
+{
+    ZQuery_Grublar->addBeforePostHook([this](Dataset &d) {
+        QString text;
+        if (isBlank(d.value(u"GResmiOgretmen"_s)))
+            text = u"Resmi Öğretmen seçmeden kaydedemezsiniz! İptal edilecek!"_s;
+        else if (isBlank(d.value(u"GDerseGirenOgretmen"_s)))
+            text = u"Derse Giren Öğretmen seçmeden kaydedemezsiniz! İptal edilecek!"_s;
+        if (text.isEmpty())
+            return true;
+        messageSink()->message(text, u"Grup Kartı Kayıt Hatası"_s, MessageSink::Icon::Warning);
+        d.cancel();
+        return false;
+    });
+
+    ZQuery_Evrak_Defteri->addNewRecordHook([this](Dataset &d) { d.setValue(u"gelen_giden"_s, session().EvrakYonu); });
+
+    ZQueryAdaylar->addNewRecordHook([this](Dataset &d) {
+        d.setValue(u"Kayit_Tarihi"_s, QDate::currentDate());
+        d.setValue(u"Ekleyen_Kullanici"_s, session().GirisAdi);
+    });
+    ZQueryAdaylarGorusmeler->addNewRecordHook([this](Dataset &d) {
+        d.setValue(u"Tarih"_s, QDate::currentDate());
+        d.setValue(u"Saat"_s, QTime::currentTime());
+        if (ZQueryAdaylar->isOpen() && ZQueryAdaylar->currentRow() >= 0) {
+            d.setValue(u"AdiSoyadi"_s, ZQueryAdaylar->value(u"Adi_Soyadi"_s));
+            d.setValue(u"CuzdanTCKimlikNo"_s, ZQueryAdaylar->value(u"CuzdanTCKimlikNo"_s));
+            d.setValue(u"adaylar_id"_s, ZQueryAdaylar->value(u"id"_s));
+        }
+        d.setValue(u"Ekleyen_Kullanici"_s, session().GirisAdi);
+    });
+
+    const auto currentTrainee = [this]() -> QVariant {
+        Dataset *k = ZQuery_Kursiyerler;
+        return k->isOpen() && k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant();
+    };
+    ZQuery_Kursiyerler_VerilenKitaplar->addNewRecordHook([this, currentTrainee](Dataset &d) {
+        const QVariant id = currentTrainee();
+        d.setValue(u"kursiyerler_id"_s, id);
+        d.setValue(u"cari_kodu"_s, id.isNull() ? QVariant() : QVariant(id.toString()));
+        if (!id.isNull())
+            d.setValue(u"cari_adi"_s, ZQuery_Kursiyerler->value(u"CuzdanAdiSoyadi"_s));
+        d.setValue(u"miktar"_s, QVariant::fromValue(Money::fromLira(1)));
+        d.setValue(u"kalem_yuzde_indirimi"_s, QVariant::fromValue(Money()));
+        d.setValue(u"fatura_tarihi"_s, QDate::currentDate());
+        d.setValue(u"ucreti_odendi_mi"_s, u"Hayır"_s);
+        d.setValue(u"gc"_s, QVariant::fromValue(Money::fromLira(1)));
+    });
+    ZQuery_kursiyerler_sinav_sonuclari->addNewRecordHook([currentTrainee](Dataset &d) {
+        d.setValue(u"kursiyerler_id"_s, currentTrainee());
+        for (const char *f : {"AldigiNot", "ToplamSoru", "DogruCevap", "OSMS"})
+            d.setValue(QString::fromLatin1(f), QString());
+    });
+    ZQuery_Kursiyerler_gelmedigi_gunler->addNewRecordHook(
+        [currentTrainee](Dataset &d) { d.setValue(u"kursiyerler_id"_s, currentTrainee()); });
+}

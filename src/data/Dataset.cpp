@@ -1,0 +1,775 @@
+#include "data/Dataset.h"
+
+#include "data/Money.h"
+#include "data/Schema.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+SilentMessageSink g_silent;
+
+QString keyText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toSqlString();
+    return v.toString();
+}
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(u'`', u"``"_s);
+    return u'`' + s + u'`';
+}
+} // namespace
+
+Dataset::Dataset(const QString &name, QObject *parent) : QAbstractTableModel(parent)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+QSqlDatabase Dataset::database() const
+{
+    return m_connectionName.isEmpty() ? QSqlDatabase::database() : QSqlDatabase::database(m_connectionName);
+}
+
+MessageSink *Dataset::messageSink() const
+{
+    return m_sink ? m_sink : &g_silent;
+}
+
+void Dataset::setSql(const QString &sql)
+{
+    m_sql = sql;
+    if (!m_baseTableExplicit) {
+        static const QRegularExpression from(u"\\bfrom\\s+`?([A-Za-z_][A-Za-z0-9_]*)`?"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto m = from.match(sql);
+        m_baseTable.clear();
+        m_keyField.clear();
+        if (m.hasMatch()) {
+            if (const TableDef *t = Schema::table(m.captured(1))) {
+                m_baseTable = t->name;
+                m_keyField = t->primaryKey.value(0);
+            }
+        }
+    }
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.startsWith(u':') ? name : u':' + name, value);
+}
+
+void Dataset::setBaseTable(const QString &table, const QString &keyField)
+{
+    m_baseTableExplicit = true;
+    m_baseTable = table;
+    m_keyField = keyField;
+    if (m_keyField.isEmpty())
+        if (const TableDef *t = Schema::table(table))
+            m_keyField = t->primaryKey.value(0);
+}
+
+void Dataset::addComputedField(const QString &name, QMetaType type, const QString &label)
+{
+    Field f;
+    f.name = name;
+    f.type = type;
+    f.kind = FieldKind::Computed;
+    f.label = label;
+    m_extraFields.append(f);
+}
+
+void Dataset::addLookupField(const QString &name, const QString &keyField, Dataset *lookup,
+                             const QString &lookupKeyField, const QString &resultField, const QString &label)
+{
+    Field f;
+    f.name = name;
+    f.type = QMetaType::fromType<QString>();
+    f.kind = FieldKind::Lookup;
+    f.label = label;
+    f.keyField = keyField;
+    f.lookupDataset = lookup;
+    f.lookupKeyField = lookupKeyField;
+    f.lookupResultField = resultField;
+    m_extraFields.append(f);
+    // A lookup shows whatever the target holds now.
+    connect(lookup, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
+}
+
+void Dataset::setMaster(Dataset *master, const QString &masterKeyField, const QString &linkField)
+{
+    if (m_masterConnection)
+        disconnect(m_masterConnection);
+    m_master = master;
+    m_masterKeyField = masterKeyField;
+    m_linkField = linkField;
+    if (master) {
+        m_masterConnection = connect(master, &Dataset::currentRowChanged, this, &Dataset::masterMoved);
+        // A new master row gets its key only when saved.
+        connect(master, &Dataset::posted, this, &Dataset::masterMoved);
+    }
+}
+
+void Dataset::masterMoved()
+{
+    if (isOpen() && !isEditing())
+        open();
+}
+
+QString Dataset::effectiveSql() const
+{
+    if (!m_master)
+        return m_sql;
+    // Wrapped as a derived table, which the server merges back into the query, so
+    // the link column's index is still used.
+    return u"SELECT * FROM (%1) AS vn7_detail WHERE vn7_detail.%2 = :vn7_master_key"_s.arg(m_sql, quoted(m_linkField));
+}
+
+void Dataset::report(const QString &error)
+{
+    m_lastError = error;
+    messageSink()->message(error, QString(), MessageSink::Icon::Error);
+}
+
+QVariant Dataset::fromDatabase(const QVariant &v, QMetaType type)
+{
+    if (v.isNull())
+        return QVariant();
+    // Decimal columns arrive as exact text (high precision policy).
+    if (type.id() == QMetaType::Double)
+        return QVariant::fromValue(Money::fromVariant(v));
+    return v;
+}
+
+QVariant Dataset::toDatabase(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toSqlString();
+    return v;
+}
+
+// Named parameters become positional ones here, so one name may stand in several
+// places of a statement (a union over the same account, say).
+static QString toPositional(const QString &sql, QStringList &names)
+{
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_') &&
+            (i == 0 || sql[i - 1] != u':')) {
+            int j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
+            names.append(sql.mid(i, j - i));
+            out += u'?';
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool Dataset::runQuery(QList<Row> &rows, QList<Field> &dataFields)
+{
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QStringList names;
+    const QString sqlText = toPositional(effectiveSql(), names);
+    if (!q.prepare(sqlText)) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    for (const QString &n : std::as_const(names)) {
+        if (n == u":vn7_master_key"_s) {
+            const QVariant key = m_master && m_master->isOpen() && m_master->currentRow() >= 0
+                                     ? m_master->value(m_masterKeyField)
+                                     : QVariant();
+            // No master row: nothing can match.
+            q.addBindValue(key.isNull() ? QVariant(QMetaType::fromType<int>()) : toDatabase(key));
+        } else {
+            q.addBindValue(toDatabase(m_params.value(n)));
+        }
+    }
+    ++m_statements;
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    dataFields.clear();
+    dataFields.reserve(n);
+    QList<QMetaType> types;
+    for (int i = 0; i < n; ++i) {
+        Field f;
+        f.name = rec.fieldName(i);
+        f.type = rec.field(i).metaType();
+        if (f.type.id() == QMetaType::Double)
+            f.type = QMetaType::fromType<Money>();
+        if (!m_baseTable.isEmpty())
+            f.label = Schema::label(m_baseTable, f.name);
+        dataFields.append(f);
+        types.append(rec.field(i).metaType());
+    }
+    if (q.size() > 0)
+        rows.reserve(q.size());
+    const int extra = int(m_extraFields.size());
+    while (q.next()) {
+        Row r;
+        r.reserve(n + extra);
+        for (int i = 0; i < n; ++i)
+            r.append(fromDatabase(q.value(i), types[i]));
+        r.resize(n + extra);
+        rows.append(std::move(r));
+    }
+    if (q.lastError().isValid()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::open()
+{
+    if (isEditing())
+        cancel();
+    QList<Row> rows;
+    QList<Field> dataFields;
+    if (!runQuery(rows, dataFields)) {
+        report(m_lastError);
+        return false;
+    }
+    beginResetModel();
+    m_fields = dataFields + m_extraFields;
+    m_fieldIndex.clear();
+    m_keyIndex.clear();
+    m_rows = std::move(rows);
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_eof = m_rows.isEmpty();
+    endResetModel();
+    setState(State::Browse);
+    computeRows(0, recordCount() - 1);
+    Q_EMIT opened();
+    Q_EMIT currentRowChanged(m_current);
+    return true;
+}
+
+void Dataset::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_buffer.clear();
+    m_keyIndex.clear();
+    m_current = -1;
+    m_eof = true;
+    endResetModel();
+    setState(State::Inactive);
+    Q_EMIT closed();
+}
+
+bool Dataset::refresh()
+{
+    if (!isOpen())
+        return open();
+    const QVariant key = m_current >= 0 ? keyValue(m_current) : QVariant();
+    const int oldRow = m_current;
+    if (!open())
+        return false;
+    if (!key.isNull() && !m_keyField.isEmpty()) {
+        const int r = findRow(m_keyField, key);
+        setCurrentRow(r >= 0 ? r : std::min(oldRow, recordCount() - 1));
+    }
+    return true;
+}
+
+void Dataset::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    Q_EMIT stateChanged(s);
+}
+
+void Dataset::computeRows(int first, int last)
+{
+    if (!m_computeHook || first > last || first < 0)
+        return;
+    m_computeHook(*this, first, last);
+}
+
+bool Dataset::setCurrentRow(int row)
+{
+    if (!isOpen() || m_rows.isEmpty())
+        return false;
+    if (isEditing() && row != m_current) {
+        if (!post())
+            return false;
+    }
+    const int clamped = std::clamp(row, 0, recordCount() - 1);
+    m_eof = row >= recordCount();
+    if (clamped == m_current)
+        return row == clamped;
+    m_current = clamped;
+    Q_EMIT currentRowChanged(m_current);
+    return row == clamped;
+}
+
+bool Dataset::next()
+{
+    if (m_current + 1 >= recordCount()) {
+        m_eof = true;
+        return false;
+    }
+    return setCurrentRow(m_current + 1);
+}
+
+bool Dataset::prior()
+{
+    return m_current > 0 && setCurrentRow(m_current - 1);
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs)
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || !isOpen())
+        return false;
+    if (cs == Qt::CaseSensitive) {
+        const int r = findRow(field, value);
+        return r >= 0 && setCurrentRow(r);
+    }
+    const QString wanted = keyText(value);
+    for (int r = 0; r < recordCount(); ++r)
+        if (keyText(valueAt(r, col)).compare(wanted, cs) == 0)
+            return setCurrentRow(r);
+    return false;
+}
+
+int Dataset::findRow(const QString &field, const QVariant &value) const
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || value.isNull())
+        return -1;
+    auto it = m_keyIndex.find(col);
+    if (it == m_keyIndex.end()) {
+        QHash<QString, int> idx;
+        idx.reserve(m_rows.size());
+        for (int r = int(m_rows.size()) - 1; r >= 0; --r)
+            idx.insert(keyText(m_rows[r].value(col)), r);
+        it = m_keyIndex.insert(col, idx);
+    }
+    return it->value(keyText(value), -1);
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    if (m_fieldIndex.isEmpty()) {
+        for (int i = int(m_fields.size()) - 1; i >= 0; --i) {
+            m_fieldIndex.insert(m_fields[i].name, i);
+            m_fieldIndex.insert(m_fields[i].name.toLower(), i);
+        }
+    }
+    auto it = m_fieldIndex.constFind(name);
+    if (it != m_fieldIndex.constEnd())
+        return *it;
+    return m_fieldIndex.value(name.toLower(), -1);
+}
+
+const Dataset::Row &Dataset::rowOrBuffer(int row) const
+{
+    if (isEditing() && row == m_current)
+        return m_buffer;
+    return m_rows[row];
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= m_fields.size())
+        return QVariant();
+    const Field &f = m_fields[column];
+    if (f.kind == FieldKind::Lookup)
+        return lookupValue(f, row);
+    return rowOrBuffer(row).value(column);
+}
+
+QVariant Dataset::lookupValue(const Field &f, int row) const
+{
+    if (!f.lookupDataset || !f.lookupDataset->isOpen())
+        return QVariant();
+    const QVariant key = value(row, f.keyField);
+    if (key.isNull())
+        return QVariant();
+    const int r = f.lookupDataset->findRow(f.lookupKeyField, key);
+    return r < 0 ? QVariant() : f.lookupDataset->value(r, f.lookupResultField);
+}
+
+QVariant Dataset::value(int row, const QString &field) const
+{
+    return valueAt(row, fieldIndex(field));
+}
+
+QVariant Dataset::value(const QString &field) const
+{
+    return value(m_current, field);
+}
+
+bool Dataset::isNull(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() || !v.isValid();
+}
+
+void Dataset::setValue(const QString &field, const QVariant &v)
+{
+    const int col = fieldIndex(field);
+    if (col < 0) {
+        qWarning("Dataset %s: no field %s", qPrintable(name()), qPrintable(field));
+        return;
+    }
+    if (m_fields[col].kind == FieldKind::Computed) {
+        setComputedValue(m_current, field, v);
+        return;
+    }
+    if (m_fields[col].kind == FieldKind::Lookup)
+        return;
+    if (!isEditing() && !edit())
+        return;
+    QVariant stored = v;
+    if (m_fields[col].type == QMetaType::fromType<Money>() && v.isValid() && !v.isNull() &&
+        v.metaType() != QMetaType::fromType<Money>())
+        stored = QVariant::fromValue(Money::fromVariant(v));
+    m_buffer[col] = stored;
+    m_changed[col] = true;
+    Q_EMIT fieldChanged(m_fields[col].name);
+    if (m_current >= 0)
+        Q_EMIT dataChanged(index(m_current, col), index(m_current, col));
+}
+
+void Dataset::setComputedValue(int row, const QString &field, const QVariant &v)
+{
+    const int col = fieldIndex(field);
+    if (row < 0 || row >= recordCount() || col < 0)
+        return;
+    m_rows[row][col] = v;
+    if (isEditing() && row == m_current)
+        m_buffer[col] = v;
+}
+
+bool Dataset::append()
+{
+    if (!isOpen() && !open())
+        return false;
+    if (isEditing() && !post())
+        return false;
+    const int n = int(m_fields.size());
+    const int row = recordCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.append(Row(n));
+    endInsertRows();
+    m_keyIndex.clear();
+    m_buffer = Row(n);
+    m_changed = QList<bool>(n, false);
+    m_current = row;
+    m_eof = false;
+    setState(State::Insert);
+    if (m_master && !m_linkField.isEmpty() && m_master->currentRow() >= 0)
+        setValue(m_linkField, m_master->value(m_masterKeyField));
+    for (const RowHook &h : m_newRecordHooks)
+        h(*this);
+    Q_EMIT currentRowChanged(m_current);
+    return true;
+}
+
+bool Dataset::edit()
+{
+    if (isEditing())
+        return true;
+    if (!isOpen() || m_current < 0) {
+        m_lastError = u"Düzenlenecek kayıt yok."_s;
+        return false;
+    }
+    m_buffer = m_rows[m_current];
+    m_changed = QList<bool>(m_fields.size(), false);
+    setState(State::Edit);
+    return true;
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    const int row = m_current;
+    m_buffer.clear();
+    m_changed.clear();
+    setState(State::Browse);
+    if (inserting) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        m_keyIndex.clear();
+        m_current = std::min(row, recordCount() - 1);
+        m_eof = m_rows.isEmpty();
+        Q_EMIT currentRowChanged(m_current);
+    } else if (row >= 0) {
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
+QVariant Dataset::keyValue(int row) const
+{
+    return m_keyField.isEmpty() ? QVariant() : value(row, m_keyField);
+}
+
+bool Dataset::post()
+{
+    if (!isEditing())
+        return true;
+    if (m_baseTable.isEmpty()) {
+        report(u"Bu liste üzerinde değişiklik kaydedilemez (%1)."_s.arg(name()));
+        return false;
+    }
+    for (const BeforePostHook &h : m_beforePostHooks)
+        if (!h(*this))
+            return false;
+    // A hook may have cancelled the edit.
+    if (!isEditing())
+        return false;
+
+    const TableDef *table = Schema::table(m_baseTable);
+    const bool inserting = m_state == State::Insert;
+    QStringList columns;
+    QList<QVariant> values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Field &f = m_fields[i];
+        if (f.kind != FieldKind::Data || !m_changed.value(i))
+            continue;
+        const ColumnDef *col = table ? table->column(f.name) : nullptr;
+        if (table && !col)
+            continue; // joined or aliased column: not ours to write
+        QVariant v = toDatabase(m_buffer[i]);
+        if (col)
+            v = Schema::fitToColumn(*col, v);
+        columns.append(col ? col->name : f.name);
+        values.append(v);
+    }
+
+    QSqlQuery q(database());
+    QString sql;
+    const QVariant oldKey = inserting ? QVariant() : keyValue(m_current);
+    if (inserting) {
+        QStringList marks;
+        QStringList quotedCols;
+        for (const QString &c : std::as_const(columns)) {
+            quotedCols.append(quoted(c));
+            marks.append(u"?"_s);
+        }
+        sql = columns.isEmpty() ? u"INSERT INTO %1 () VALUES ()"_s.arg(quoted(m_baseTable))
+                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(m_baseTable), quotedCols.join(u", "_s),
+                                                                          marks.join(u", "_s));
+    } else {
+        if (columns.isEmpty()) {
+            m_buffer.clear();
+            setState(State::Browse);
+            return true;
+        }
+        if (m_keyField.isEmpty() || oldKey.isNull()) {
+            report(u"Kaydın anahtarı olmadığından değişiklik kaydedilemedi."_s);
+            return false;
+        }
+        QStringList sets;
+        for (const QString &c : std::as_const(columns))
+            sets.append(quoted(c) + u" = ?"_s);
+        sql = u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(quoted(m_baseTable), sets.join(u", "_s), quoted(m_keyField));
+    }
+    q.prepare(sql);
+    for (const QVariant &v : std::as_const(values))
+        q.addBindValue(v);
+    if (!inserting)
+        q.addBindValue(toDatabase(oldKey));
+    ++m_statements;
+    if (!q.exec()) {
+        report(q.lastError().text());
+        return false;
+    }
+    QVariant newKey = oldKey;
+    if (inserting) {
+        const int keyCol = fieldIndex(m_keyField);
+        if (keyCol >= 0 && !m_buffer[keyCol].isNull() && m_changed.value(keyCol))
+            newKey = m_buffer[keyCol];
+        else
+            newKey = q.lastInsertId();
+    } else {
+        const int keyCol = fieldIndex(m_keyField);
+        if (keyCol >= 0 && m_changed.value(keyCol))
+            newKey = m_buffer[keyCol];
+    }
+    const int row = m_current;
+    m_rows[row] = m_buffer;
+    m_buffer.clear();
+    m_changed.clear();
+    setState(State::Browse);
+    m_keyIndex.clear();
+    // Read the row back, so what the grid shows is what the server stored.
+    reloadRow(row, newKey);
+    computeRows(row, row);
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    for (const RowHook &h : m_afterPostHooks)
+        h(*this);
+    Q_EMIT posted();
+    return true;
+}
+
+bool Dataset::reloadRow(int row, const QVariant &key)
+{
+    if (m_keyField.isEmpty() || key.isNull())
+        return false;
+    QSqlQuery q(database());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(quoted(m_baseTable), quoted(m_keyField)));
+    q.addBindValue(toDatabase(key));
+    ++m_statements;
+    if (!q.exec() || !q.next())
+        return false;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int col = fieldIndex(rec.fieldName(i));
+        if (col >= 0 && m_fields[col].kind == FieldKind::Data)
+            m_rows[row][col] = fromDatabase(q.value(i), rec.field(i).metaType());
+    }
+    return true;
+}
+
+bool Dataset::remove()
+{
+    if (!isOpen() || m_current < 0)
+        return false;
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (isEditing())
+        cancel();
+    const QVariant key = keyValue(m_current);
+    if (m_baseTable.isEmpty() || key.isNull()) {
+        report(u"Bu kayıt silinemez."_s);
+        return false;
+    }
+    QSqlQuery q(database());
+    q.prepare(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(quoted(m_baseTable), quoted(m_keyField)));
+    q.addBindValue(toDatabase(key));
+    ++m_statements;
+    if (!q.exec()) {
+        report(q.lastError().text());
+        return false;
+    }
+    const int row = m_current;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    m_keyIndex.clear();
+    m_current = std::min(row, recordCount() - 1);
+    m_eof = m_rows.isEmpty();
+    for (const RowHook &h : m_afterDeleteHooks)
+        h(*this);
+    Q_EMIT removed();
+    Q_EMIT currentRowChanged(m_current);
+    return true;
+}
+
+int Dataset::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int Dataset::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QString Dataset::displayText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(u"dd.MM.yyyy"_s);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(u"dd.MM.yyyy HH:mm"_s);
+    case QMetaType::QTime:
+        return v.toTime().toString(u"HH:mm:ss"_s);
+    default:
+        break;
+    }
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toTurkish();
+    return v.toString();
+}
+
+QVariant Dataset::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const QVariant v = valueAt(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(v);
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole: {
+        const QMetaType t = m_fields[index.column()].type;
+        if (t == QMetaType::fromType<Money>() || t.id() == QMetaType::Int || t.id() == QMetaType::LongLong)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_fields.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Field &f = m_fields[section];
+    if (role == FieldNameRole)
+        return f.name;
+    if (role == Qt::DisplayRole)
+        return f.label.isEmpty() ? f.name : f.label;
+    return QVariant();
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "data/MessageSink.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <functional>
+
+struct TableDef;
+
+// A query with bound parameters, its rows in memory, a current row and the
+// browse/insert/edit states, with record events as hooks. Screens bind editors and
+// grids to it through the item model; rules hang on its hooks.
+class Dataset : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+    enum class FieldKind { Data, Computed, Lookup };
+    // Raw column name for grids, templates and bindings.
+    static constexpr int FieldNameRole = Qt::UserRole;
+
+    struct Field
+    {
+        QString name;
+        QMetaType type;
+        FieldKind kind = FieldKind::Data;
+        QString label;
+        // Lookup columns
+        QString keyField;
+        QPointer<Dataset> lookupDataset;
+        QString lookupKeyField;
+        QString lookupResultField;
+    };
+
+    using Row = QList<QVariant>;
+    using RowHook = std::function<void(Dataset &)>;
+    // Returns false to stop the save; the hook reports why itself.
+    using BeforePostHook = std::function<bool(Dataset &)>;
+    // Fills computed columns for rows [first, last]; should query once for the range.
+    using ComputeHook = std::function<void(Dataset &, int first, int last)>;
+
+    explicit Dataset(const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return objectName(); }
+
+    // Connection by name; the default is the program's one connection.
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+    QSqlDatabase database() const;
+    void setMessageSink(MessageSink *sink) { m_sink = sink; }
+    MessageSink *messageSink() const;
+
+    // --- SQL and parameters
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    // Named parameters (":name" in the SQL); kept across setSql until cleared.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const { return m_params.value(name); }
+    void clearParams() { m_params.clear(); }
+    // The table written by post/remove and its key; taken from "FROM x" unless set.
+    void setBaseTable(const QString &table, const QString &keyField = QString());
+    QString baseTable() const { return m_baseTable; }
+    QString keyField() const { return m_keyField; }
+
+    // --- Extra columns, declared before open
+    void addComputedField(const QString &name, QMetaType type, const QString &label = QString());
+    void addLookupField(const QString &name, const QString &keyField, Dataset *lookup,
+                        const QString &lookupKeyField, const QString &resultField, const QString &label = QString());
+    void setMaster(Dataset *master, const QString &masterKeyField, const QString &linkField);
+    Dataset *master() const { return m_master; }
+
+    // --- Hooks (record events)
+    void addNewRecordHook(RowHook h) { m_newRecordHooks.append(std::move(h)); }
+    void addBeforePostHook(BeforePostHook h) { m_beforePostHooks.append(std::move(h)); }
+    void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
+    void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
+    void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
+
+    // --- Opening
+    bool open();
+    void close();
+    bool refresh(); // re-runs the query and keeps the current row by key
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
+    QString lastError() const { return m_lastError; }
+
+    // --- Navigation
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int currentRow() const { return m_current; }
+    bool setCurrentRow(int row);
+    bool first() { return setCurrentRow(0); }
+    bool last() { return setCurrentRow(recordCount() - 1); }
+    bool next();
+    bool prior();
+    bool eof() const { return m_eof; }
+    bool locate(const QString &field, const QVariant &value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // Row whose field equals value exactly, through an index; -1 when none.
+    int findRow(const QString &field, const QVariant &value) const;
+
+    // --- Fields of the current row (the edit buffer while inserting or editing)
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when missing
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    const QList<Field> &fields() const { return m_fields; }
+    QVariant value(const QString &field) const;
+    QVariant value(int row, const QString &field) const;
+    QVariant valueAt(int row, int column) const;
+    QString text(const QString &field) const { return value(field).toString(); }
+    bool isNull(const QString &field) const;
+    // Sets a field of the current row; puts the row into edit mode when browsing.
+    void setValue(const QString &field, const QVariant &value);
+    // Computed columns may be set on any row without edit mode.
+    void setComputedValue(int row, const QString &field, const QVariant &value);
+
+    // --- Editing
+    bool append();
+    bool edit();
+    bool post();
+    void cancel();
+    bool remove();
+
+    // --- Item model
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Display text of a value as screens show it (dates dd.MM.yyyy, money 1.234,56).
+    static QString displayText(const QVariant &v);
+    // Number of statements this dataset has sent (for benchmarks and tests).
+    int statementCount() const { return m_statements; }
+    void countStatement() { ++m_statements; }
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+    void stateChanged(Dataset::State state);
+    void fieldChanged(const QString &field);
+    void opened();
+    void closed();
+    void posted();
+    void removed();
+
+private:
+    bool runQuery(QList<Row> &rows, QList<Field> &dataFields);
+    void report(const QString &error);
+    QVariant lookupValue(const Field &f, int row) const;
+    const Row &rowOrBuffer(int row) const;
+    void setState(State s);
+    void computeRows(int first, int last);
+    QVariant keyValue(int row) const;
+    bool reloadRow(int row, const QVariant &key);
+    void masterMoved();
+    QString effectiveSql() const;
+    static QVariant fromDatabase(const QVariant &v, QMetaType type);
+    static QVariant toDatabase(const QVariant &v);
+
+    QString m_connectionName;
+    MessageSink *m_sink = nullptr;
+    QString m_sql;
+    QHash<QString, QVariant> m_params;
+    QString m_baseTable;
+    QString m_keyField;
+    bool m_baseTableExplicit = false;
+
+    QList<Field> m_fields;         // data fields, then computed and lookup
+    QList<Field> m_extraFields;    // declared computed and lookup fields
+    mutable QHash<QString, int> m_fieldIndex;
+    QList<Row> m_rows;
+    Row m_buffer;                  // edit buffer of the current row
+    QList<bool> m_changed;
+    int m_current = -1;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    QString m_lastError;
+    int m_statements = 0;
+
+    QPointer<Dataset> m_master;
+    QString m_masterKeyField;
+    QString m_linkField;
+    QMetaObject::Connection m_masterConnection;
+
+    QList<RowHook> m_newRecordHooks;
+    QList<BeforePostHook> m_beforePostHooks;
+    QList<RowHook> m_afterPostHooks;
+    QList<RowHook> m_afterDeleteHooks;
+    ComputeHook m_computeHook;
+
+    // Row of each key value per column, built on first use and dropped when rows change.
+    mutable QHash<int, QHash<QString, int>> m_keyIndex;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+// A list of whole-number keys written straight into an IN (...) clause. Only values
+// that convert to integers get in, so nothing from a user can reach the SQL text, and
+// a result of any size costs one statement instead of one per row.
+class KeyList
+{
+public:
+    void add(const QVariant &v)
+    {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok && !v.isNull())
+            m_keys.insert(n);
+    }
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    // "1,2,3" for numeric columns.
+    QString numbers() const
+    {
+        QStringList parts;
+        parts.reserve(m_keys.size());
+        for (qlonglong k : m_keys)
+            parts.append(QString::number(k));
+        return parts.join(u',');
+    }
+    // "'1','2'" for text columns holding numbers (`cari_kodu`).
+    QString texts() const
+    {
+        QStringList parts;
+        parts.reserve(m_keys.size());
+        for (qlonglong k : m_keys)
+            parts.append(u'\'' + QString::number(k) + u'\'');
+        return parts.join(u',');
+    }
+
+private:
+    QSet<qlonglong> m_keys;
+};

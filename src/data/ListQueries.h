@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The SELECT parts of the joined list and report datasets. Screens narrow them by
+// appending their own conditions (always with bound parameters) and keep the columns.
+namespace ListQueries {
+
+// Columns of `table` under `alias`, each renamed to name_1 when `taken` holds it
+// already (compared without case, as the server compares column names).
+QString columnsOf(const QString &table, const QString &alias, QStringList &taken);
+
+QString sinavaGirecekFrom();       // grub + kursiyerler + photo, FROM ... part with the joins
+QString sinavaGirecekSelect();     // every column of the three tables
+QString sinavaGirecekWhere();      // the exam-candidate conditions (:Ser1 .. :Ser5)
+QString sertifikaAlmayaHakWhere(); // the certificate-entitled conditions
+QString kutukDefteri();
+QString taksitlerCarili(); // without WHERE and ORDER BY
+QString grupluTumKursiyerler();
+QString tumKursiyerlereVerilenKitaplar();
+QString stokMevcudu();
+QString stokSorgu();
+QString cariEkstre();
+QString cariEkstreEskiToplam();
+QString ogretmenGirdigiDersler();
+QString teklifDetayFirma();
+QString adaylarGorusmelerFull(); // without WHERE
+
+} // namespace ListQueries

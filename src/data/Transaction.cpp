@@ -1,0 +1,78 @@
+#include "data/Transaction.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlError>
+
+namespace {
+// Connections with an open transaction; everything runs on the GUI thread, but the
+// set is guarded anyway because benchmarks and tests open connections elsewhere.
+QHash<QString, int> &openTransactions()
+{
+    static QHash<QString, int> h;
+    return h;
+}
+QMutex &guard()
+{
+    static QMutex m;
+    return m;
+}
+} // namespace
+
+Transaction::Transaction(QSqlDatabase db) : m_db(db)
+{
+    QMutexLocker lock(&guard());
+    int &depth = openTransactions()[m_db.connectionName()];
+    if (depth == 0) {
+        m_owner = true;
+        if (!m_db.transaction()) {
+            m_error = m_db.lastError().text();
+            openTransactions().remove(m_db.connectionName());
+            return;
+        }
+    }
+    ++depth;
+    m_active = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_active || m_done)
+        return;
+    QMutexLocker lock(&guard());
+    int &depth = openTransactions()[m_db.connectionName()];
+    --depth;
+    if (m_owner) {
+        m_db.rollback();
+        openTransactions().remove(m_db.connectionName());
+        openTransactions().remove(m_db.connectionName() + QStringLiteral("#failed"));
+    } else {
+        // An inner part failed: the whole outer transaction must not commit.
+        openTransactions()[m_db.connectionName() + QStringLiteral("#failed")] = 1;
+    }
+}
+
+bool Transaction::commit()
+{
+    if (!m_active || m_done)
+        return false;
+    QMutexLocker lock(&guard());
+    m_done = true;
+    const QString name = m_db.connectionName();
+    int &depth = openTransactions()[name];
+    --depth;
+    if (!m_owner)
+        return true;
+    openTransactions().remove(name);
+    if (openTransactions().remove(name + QStringLiteral("#failed")) > 0) {
+        m_db.rollback();
+        m_error = QStringLiteral("İşlemin bir bölümü tamamlanamadı; hiçbir değişiklik kaydedilmedi.");
+        return false;
+    }
+    if (!m_db.commit()) {
+        m_error = m_db.lastError().text();
+        m_db.rollback();
+        return false;
+    }
+    return true;
+}
