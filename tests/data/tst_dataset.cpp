@@ -1,0 +1,261 @@
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "data/Transaction.h"
+#include "support/RecordingSink.h"
+#include "support/TestDb.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The dataset on tables of its own, so what is tested is the layer, not the rules.
+class TestDataset : public QObject
+{
+    Q_OBJECT
+    QSqlDatabase m_db;
+    RecordingSink m_sink;
+
+    Dataset *make(const QString &sql, const QString &table = u"kisi"_s)
+    {
+        auto *d = new Dataset(u"test"_s, this);
+        d->setConnectionName(m_db.connectionName());
+        d->setMessageSink(&m_sink);
+        d->setSql(sql);
+        d->setBaseTable(table, u"id"_s);
+        return d;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestDb::recreate();
+        m_db = TestDb::open();
+        TestDb::exec(m_db, u"CREATE TABLE kisi (id INT AUTO_INCREMENT PRIMARY KEY, ad VARCHAR(20), "
+                           u"tutar DECIMAL(19,4), tarih DATE, grup INT)"_s);
+        TestDb::exec(m_db, u"CREATE TABLE grup (id INT PRIMARY KEY, adi VARCHAR(20))"_s);
+        TestDb::exec(m_db, u"INSERT INTO grup VALUES (1, 'Birinci'), (2, 'İkinci')"_s);
+    }
+    void init()
+    {
+        TestDb::exec(m_db, u"DELETE FROM kisi"_s);
+        m_sink.clear();
+    }
+
+    void appendPostReadsBackKeyAndExactMoney()
+    {
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        QVERIFY(d->open());
+        QCOMPARE(d->recordCount(), 0);
+        QSignalSpy states(d, &Dataset::stateChanged);
+        QVERIFY(d->append());
+        QCOMPARE(d->state(), Dataset::State::Insert);
+        d->setValue(u"ad"_s, u"Çiğdem Öztürk"_s);
+        d->setValue(u"tutar"_s, u"1.234,5678"_s);
+        d->setValue(u"tarih"_s, QDate(2026, 2, 28));
+        QVERIFY(d->post());
+        QCOMPARE(d->state(), Dataset::State::Browse);
+        QVERIFY(d->value(u"id"_s).toInt() > 0);
+        QCOMPARE(d->value(u"tutar"_s).value<Money>().toSqlString(), u"1234.5678"_s);
+        QCOMPARE(d->data(d->index(0, d->fieldIndex(u"tutar"_s))).toString(), u"1.234,57"_s);
+        QCOMPARE(d->data(d->index(0, d->fieldIndex(u"tarih"_s))).toString(), u"28.02.2026"_s);
+        QCOMPARE(states.count(), 2);
+
+        // What another reader sees is what was stored.
+        Dataset *other = make(u"SELECT * FROM kisi"_s);
+        QVERIFY(other->open());
+        QCOMPARE(other->text(u"ad"_s), u"Çiğdem Öztürk"_s);
+        QCOMPARE(other->value(u"tutar"_s).value<Money>(), Money::fromUnits(12345678));
+    }
+
+    void editWritesOnlyChangedColumns()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, tutar) VALUES (5, 'Ali', 10)"_s);
+        Dataset *d = make(u"SELECT * FROM kisi"_s);
+        QVERIFY(d->open());
+        d->setValue(u"ad"_s, u"Veli"_s); // browse -> edit on its own
+        QCOMPARE(d->state(), Dataset::State::Edit);
+        // Another PC changes the amount meanwhile; our save must not undo it.
+        TestDb::exec(m_db, u"UPDATE kisi SET tutar = 99 WHERE id = 5"_s);
+        QVERIFY(d->post());
+        QCOMPARE(d->value(u"tutar"_s).value<Money>(), Money::fromLira(99));
+        QCOMPARE(d->text(u"ad"_s), u"Veli"_s);
+    }
+
+    void cancelRestoresAndDropsAppendedRow()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A'), (2, 'B')"_s);
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        QVERIFY(d->open());
+        d->setValue(u"ad"_s, u"X"_s);
+        d->cancel();
+        QCOMPARE(d->text(u"ad"_s), u"A"_s);
+        QVERIFY(d->append());
+        QCOMPARE(d->recordCount(), 3);
+        d->cancel();
+        QCOMPARE(d->recordCount(), 2);
+        QCOMPARE(d->state(), Dataset::State::Browse);
+    }
+
+    void failedPostKeepsEditOpenAndReports()
+    {
+        Dataset *d = make(u"SELECT * FROM kisi"_s);
+        QVERIFY(d->open());
+        QVERIFY(d->append());
+        d->setValue(u"grup"_s, u"sayı değil"_s); // strict server refuses
+        QVERIFY(!d->post());
+        QCOMPARE(d->state(), Dataset::State::Insert);
+        QCOMPARE(m_sink.messages.size(), 1);
+        QCOMPARE(m_sink.messages[0].icon, MessageSink::Icon::Error);
+        d->cancel();
+    }
+
+    void parametersAreBoundNotSpliced()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'O''Brien'), (2, 'Ayşe')"_s);
+        Dataset *d = make(u"SELECT * FROM kisi WHERE ad LIKE :p OR ad = :p ORDER BY id"_s);
+        d->setParam(u"p"_s, u"O'Brien"_s);
+        QVERIFY(d->open());
+        QCOMPARE(d->recordCount(), 1);
+        d->setParam(u"p"_s, u"' OR '1'='1"_s);
+        QVERIFY(d->open());
+        QCOMPARE(d->recordCount(), 0);
+        // A colon inside a quoted literal is not a parameter.
+        Dataset *t = make(u"SELECT id, ':yok' AS k FROM kisi WHERE ad = :ad"_s);
+        t->setParam(u"ad"_s, u"Ayşe"_s);
+        QVERIFY(t->open());
+        QCOMPARE(t->text(u"k"_s), u":yok"_s);
+    }
+
+    void navigationLocateAndRefreshKeepsRow()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A'), (2, 'B'), (3, 'C')"_s);
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        QVERIFY(d->open());
+        QSignalSpy moved(d, &Dataset::currentRowChanged);
+        QVERIFY(d->locate(u"ad"_s, u"c"_s, Qt::CaseInsensitive));
+        QCOMPARE(d->currentRow(), 2);
+        QVERIFY(!d->next());
+        QVERIFY(d->eof());
+        QVERIFY(d->locate(u"id"_s, 2));
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (0, 'Z')"_s);
+        QVERIFY(d->refresh());
+        QCOMPARE(d->text(u"ad"_s), u"B"_s);
+        QVERIFY(moved.count() >= 2);
+        QVERIFY(!d->locate(u"ad"_s, u"yok"_s));
+    }
+
+    void removeDeletesByKey()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A'), (2, 'B')"_s);
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        QVERIFY(d->open());
+        QVERIFY(d->remove());
+        QCOMPARE(d->recordCount(), 1);
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"SELECT id FROM kisi"_s) && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QVERIFY(!q.next());
+    }
+
+    void lookupComputedAndHooks()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 7)"_s);
+        Dataset *groups = make(u"SELECT * FROM grup"_s, u"grup"_s);
+        QVERIFY(groups->open());
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        d->addLookupField(u"lkp"_s, u"grup"_s, groups, u"id"_s, u"adi"_s);
+        d->addComputedField(u"calc"_s, QMetaType::fromType<int>());
+        int computeCalls = 0;
+        d->setComputeHook([&](Dataset &ds, int first, int last) {
+            ++computeCalls;
+            for (int r = first; r <= last; ++r)
+                ds.setComputedValue(r, u"calc"_s, ds.value(r, u"id"_s).toInt() * 10);
+        });
+        QStringList events;
+        d->addNewRecordHook([&](Dataset &ds) {
+            events << u"new"_s;
+            ds.setValue(u"ad"_s, u"varsayılan"_s);
+        });
+        d->addBeforePostHook([&](Dataset &ds) {
+            events << u"before"_s;
+            return ds.text(u"ad"_s) != u"red"_s;
+        });
+        d->addAfterPostHook([&](Dataset &) { events << u"after"_s; });
+        QVERIFY(d->open());
+        QCOMPARE(computeCalls, 1); // one call for the whole result
+        QCOMPARE(d->text(u"lkp"_s), u"İkinci"_s);
+        QCOMPARE(d->value(1, u"lkp"_s), QVariant()); // no group 7
+        QCOMPARE(d->value(1, u"calc"_s).toInt(), 20);
+
+        QVERIFY(d->append());
+        QCOMPARE(d->text(u"ad"_s), u"varsayılan"_s);
+        d->setValue(u"ad"_s, u"red"_s);
+        QVERIFY(!d->post()); // the hook refused
+        QCOMPARE(d->state(), Dataset::State::Insert);
+        d->setValue(u"ad"_s, u"kabul"_s);
+        d->setValue(u"grup"_s, 1);
+        QVERIFY(d->post());
+        QCOMPARE(events, (QStringList{u"new"_s, u"before"_s, u"before"_s, u"after"_s}));
+        QCOMPARE(d->text(u"lkp"_s), u"Birinci"_s);
+        QCOMPARE(d->value(u"calc"_s).toInt(), d->value(u"id"_s).toInt() * 10);
+    }
+
+    void detailFollowsMaster()
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 1), (2, 'B', 1), (3, 'C', 2)"_s);
+        Dataset *groups = make(u"SELECT * FROM grup ORDER BY id"_s, u"grup"_s);
+        Dataset *members = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        members->setMaster(groups, u"id"_s, u"grup"_s);
+        QVERIFY(groups->open());
+        QVERIFY(members->open());
+        QCOMPARE(members->recordCount(), 2);
+        QVERIFY(groups->next());
+        QCOMPARE(members->recordCount(), 1);
+        QCOMPARE(members->text(u"ad"_s), u"C"_s);
+        QVERIFY(members->append());
+        QCOMPARE(members->value(u"grup"_s).toInt(), 2); // link set from the master
+        members->setValue(u"ad"_s, u"D"_s);
+        QVERIFY(members->post());
+        QVERIFY(groups->first());
+        QCOMPARE(members->recordCount(), 2);
+    }
+
+    void transactionsAreAllOrNothing()
+    {
+        {
+            Transaction t(m_db);
+            QVERIFY(t.isActive());
+            TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A')"_s);
+            {
+                Transaction inner(m_db); // joins the outer one
+                TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (2, 'B')"_s);
+                QVERIFY(inner.commit());
+            }
+        } // no commit: both rows go
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"SELECT COUNT(*) FROM kisi"_s) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        {
+            Transaction t(m_db);
+            TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A')"_s);
+            {
+                Transaction inner(m_db);
+                TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (2, 'B')"_s);
+            } // inner part failed
+            QVERIFY(!t.commit());
+        }
+        QVERIFY(q.exec(u"SELECT COUNT(*) FROM kisi"_s) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        {
+            Transaction t(m_db);
+            TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (3, 'C')"_s);
+            QVERIFY(t.commit());
+        }
+        QVERIFY(q.exec(u"SELECT COUNT(*) FROM kisi"_s) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"
