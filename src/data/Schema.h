@@ -24,8 +24,8 @@ struct ColumnDef
 {
     QString name;
     ColumnKind kind = ColumnKind::Text;
-    int length = 0;       // characters, for Text
-    QString label;        // caption shown by screens and grids; empty = the name
+    int length = 0; // characters, for Text
+    QString label;  // caption shown by screens and grids; empty = the name
     bool autoIncrement = false;
     bool required = false; // NOT NULL
     int since = 1;         // schema version that added the column
@@ -61,6 +61,12 @@ QString label(QStringView table, QStringView column);
 // Cuts text to the column's length; other values pass unchanged.
 QVariant fitToColumn(const ColumnDef &column, const QVariant &value);
 
+// Backtick-quoted identifier; only names from this definition are ever quoted.
+QString quote(QStringView identifier);
+// Name of an index, derived from its columns ("ix_GrupKayitNo", "ux_id").
+QString indexName(const IndexDef &index);
+// "`name` TYPE NULL|NOT NULL [AUTO_INCREMENT]" as CREATE and ALTER TABLE write it.
+QString columnSql(const ColumnDef &column, bool notNull = false);
 QString createTableSql(const TableDef &table);
 
 // Creates missing tables, adds missing columns and indexes, records the version in
