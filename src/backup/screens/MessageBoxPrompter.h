@@ -1,0 +1,26 @@
+#pragma once
+
+#include "backup/UserPrompter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// Asks and tells through message boxes over the tool's window. A question from the
+// restore's worker thread is carried to the user-interface thread and waited for.
+class MessageBoxPrompter : public QObject, public UserPrompter
+{
+    Q_OBJECT
+
+public:
+    explicit MessageBoxPrompter(QWidget *window);
+
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    OverwriteAnswer askOverwrite(const QString &filePath) override;
+
+private:
+    OverwriteAnswer askHere(const QString &filePath);
+
+    QPointer<QWidget> m_window;
+};
