@@ -44,7 +44,10 @@ inline ProcessResult runProcess(const QString &program, const QStringList &args,
 // archives independently of libzip.
 inline ProcessResult python(const QString &script, const QStringList &args = {})
 {
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    // The system's Python first: a version manager's shim costs a second per call.
+    QString exe = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (exe.isEmpty())
+        exe = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (exe.isEmpty())
         return {-1, QStringLiteral("python3 not found")};
     return runProcess(exe, QStringList{QStringLiteral("-c"), script} + args);
