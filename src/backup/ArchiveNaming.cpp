@@ -1,6 +1,7 @@
 #include "backup/ArchiveNaming.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,18 @@ QString databaseFolder(const QString &dbYolu, const QString &dbName)
     if (dbYolu.isEmpty() || dbName.isEmpty() || endsWithSeparator(dbYolu))
         return dbYolu + dbName;
     return dbYolu + QDir::separator() + dbName;
+}
+
+QString locateDatabaseFolder(const QString &dbYolu, const QString &dbName)
+{
+    const QString folder = databaseFolder(dbYolu, dbName);
+    if (dbYolu.isEmpty() || dbName.isEmpty() || QFileInfo(folder).isDir())
+        return folder;
+    QStringList matches;
+    for (const QString &name : QDir(dbYolu).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.compare(dbName, Qt::CaseInsensitive) == 0)
+            matches.append(name);
+    return matches.size() == 1 ? databaseFolder(dbYolu, matches.first()) : folder;
 }
 
 QString defaultBackupFolder(const QString &toolFolder)

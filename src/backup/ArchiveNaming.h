@@ -15,6 +15,10 @@ QString stamp(const QString &stampText);
 QString archivePath(const QString &folder, const QString &stamp);
 // DB_YOLU followed by DB_NAME; a separator is put in when DB_YOLU lacks one.
 QString databaseFolder(const QString &dbYolu, const QString &dbName);
+// The same, looked up on the disk: a server that compares table names without
+// case keeps the database folder in lower case ("velunatnefta7data"), which a
+// case-sensitive file system would not find under DB_NAME as written.
+QString locateDatabaseFolder(const QString &dbYolu, const QString &dbName);
 // The backup folder the tool proposes: "Yedekler" inside its own folder.
 QString defaultBackupFolder(const QString &toolFolder);
 

@@ -149,7 +149,14 @@ public:
 
     QString scriptsFolder() const { return QStringLiteral(VN7_SOURCE_DIR "/deploy/server"); }
     QString dataFolder() const { return m_root + QStringLiteral("/data"); }
-    QString databaseFolder() const { return dataFolder() + QStringLiteral("/VelunatNefta7Data"); }
+    // The server may keep the database's folder in lower case.
+    QString databaseFolder() const
+    {
+        for (const QString &name : QDir(dataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (name.compare(QStringLiteral("VelunatNefta7Data"), Qt::CaseInsensitive) == 0)
+                return dataFolder() + u'/' + name;
+        return dataFolder() + QStringLiteral("/VelunatNefta7Data");
+    }
     int port() const { return m_port; }
 
     QProcessEnvironment environment() const

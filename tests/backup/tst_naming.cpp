@@ -2,6 +2,7 @@
 #include "backup/ArchiveNaming.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void archivePath();
     void databaseFolder_data();
     void databaseFolder();
+    void locateDatabaseFolder_data();
+    void locateDatabaseFolder();
     void detailsFromName_data();
     void detailsFromName();
     void listTexts_data();
@@ -86,6 +89,29 @@ void TestNaming::databaseFolder()
     QFETCH(QString, dbName);
     QFETCH(QString, expected);
     QCOMPARE(ArchiveNaming::databaseFolder(dbYolu, dbName), expected);
+}
+
+void TestNaming::locateDatabaseFolder_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as written") << QStringList{u"VelunatNefta7Data"_s} << u"VelunatNefta7Data"_s;
+    QTest::newRow("kept in lower case")
+        << QStringList{u"velunatnefta7data"_s, u"mysql"_s} << u"velunatnefta7data"_s;
+    QTest::newRow("both: the one as written")
+        << QStringList{u"velunatnefta7data"_s, u"VelunatNefta7Data"_s} << u"VelunatNefta7Data"_s;
+    QTest::newRow("none") << QStringList{u"mysql"_s} << u"VelunatNefta7Data"_s;
+}
+
+void TestNaming::locateDatabaseFolder()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    for (const QString &f : folders)
+        QVERIFY(QDir(dir.path()).mkdir(f));
+    const QString dbYolu = dir.path() + u'/';
+    QCOMPARE(ArchiveNaming::locateDatabaseFolder(dbYolu, u"VelunatNefta7Data"_s), dbYolu + expected);
 }
 
 void TestNaming::detailsFromName_data()

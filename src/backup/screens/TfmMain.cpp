@@ -216,7 +216,7 @@ void TfmMain::readSettings()
     const ProfileIni ini(m_setup.settingsFile());
     const QString dbName = ini.value(u"SECURITY"_s, u"DB_NAME"_s);
     const QString dbYolu = ini.value(u"SECURITY"_s, u"DB_YOLU"_s);
-    m_edPath->setText(ArchiveNaming::databaseFolder(dbYolu, dbName));
+    m_edPath->setText(ArchiveNaming::locateDatabaseFolder(dbYolu, dbName));
     m_edit2->setText(ArchiveNaming::defaultBackupFolder(m_setup.toolFolder));
 }
 
