@@ -4,6 +4,19 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
+Oturum::Oturum()
+{
+    const DisplaySettings defaults;
+    EvrakYonu = u"Giden"_s;
+    AnaRenk = defaults.anaRenk;
+    InternetVar = u"Hayır"_s;
+    GuncellemeIstendi = u"Hayır"_s;
+    SIRALAMA_OLCUTU = defaults.siralamaOlcutu;
+    ADAY_SIRALAMA_OLCUTU = defaults.adaySiralamaOlcutu;
+}
+
 void Oturum::setProgramKlasoru(const QString &folder)
 {
     ProgramKlasoru = QDir::toNativeSeparators(QDir(folder).absolutePath());
@@ -25,16 +38,34 @@ Oturum &oturum()
 QString loadOptions(Oturum &o)
 {
     const QString dir = o.ayarKlasoru();
-    o.Secenekler = AyarDosyalari::readOptions(dir);
+    const OptionsSettings s = AyarDosyalari::readOptions(dir);
+    o.BALONMESAJGOSTER = s.balonMesajGoster;
+    o.BALONMESAJGOSTERMESURESI = s.balonMesajGostermeSuresi;
+    o.ENONEGETIRILSINMI = s.enOneGetirilsinMi;
+    o.EKRANDAGOSTERILSINMI = s.ekrandaGosterilsinMi;
+    o.ACILISTAHATIRLATMAGOSTER = s.acilistaHatirlatmaGoster;
+    o.CEPTELEFONUGPRSMODEMKULLAN = s.cepTelefonuGprsModemKullan;
+    o.WEBDENSMSSIFREMIKULLAN = s.webdenSmsSifremiKullan;
+    o.RESIM_YOLU = s.resimYolu;
+    o.SMS_FIRMASI = s.smsFirmasi;
+    o.OTOMATIKBAKIYEHESAPLAMAKULLAN = s.otomatikBakiyeHesaplamaKullan;
+    o.MODEM1ADI = s.modem1Adi;
+    o.MODEM2ADI = s.modem2Adi;
+    o.MODEM1COMPORT = s.modem1ComPort;
+    o.MODEM2COMPORT = s.modem2ComPort;
+    o.MODEMKULLANILSINMI = s.modemKullanilsinMi;
+    o.CALLERIDKULLANILSINMI = s.callerIdKullanilsinMi;
+
     const DisplaySettings display = AyarDosyalari::readDisplay(dir);
-    o.SiralamaOlcutu = display.siralamaOlcutu;
-    o.AdaySiralamaOlcutu = display.adaySiralamaOlcutu;
-    o.OdemeKayitBaslangic = display.odemeKayitBaslangic;
-    o.OdemeKayitBitis = display.odemeKayitBitis;
-    o.GorusulmesiGerekenlerPaneli = display.gorusulmesiGerekenlerPaneli;
+    o.SIRALAMA_OLCUTU = display.siralamaOlcutu;
+    o.ADAY_SIRALAMA_OLCUTU = display.adaySiralamaOlcutu;
+    o.ODEME_KAYIT_BASLANGIC = display.odemeKayitBaslangic;
+    o.ODEME_KAYIT_BITIS = display.odemeKayitBitis;
+    o.GORUSULMESI_GEREKENLER_PANELI = display.gorusulmesiGerekenlerPaneli;
+
     QString error;
-    if (const auto port = o.Secenekler.gprsModemPortNo(&error))
-        o.GprsModemPortu = *port;
+    if (const auto port = s.gprsModemPortNo(&error))
+        o.GPRSMODEMPORTU = *port;
     return error;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "session/OptionsSettings.h"
+#include "data/SessionValues.h"
 
 #include <QString>
 
 // The session record: one per run, filled by the login dialog and read by every screen.
-struct Oturum
+// The values the record rules read live in SessionValues, so there is one copy of each.
+// Options of the settings files are named by their keys.
+struct Oturum : SessionValues
 {
+    Oturum();
+
     // Folder of the executable, with a trailing separator.
     QString ProgramKlasoru;
-    QString GirisAdi;
     QString AdiSoyadi;
     // "Yönetici" or "Kısıtlı"
     QString YazmaIzni;
@@ -24,33 +27,40 @@ struct Oturum
     QString VtProtokol;
     QString AgTuru;
 
-    QString AnaRenk = QStringLiteral("Mavi");
-    QString InternetVar = QStringLiteral("Hayır");
-    QString GuncellemeIstendi = QStringLiteral("Hayır");
+    QString AnaRenk;
+    QString InternetVar;
+    QString GuncellemeIstendi;
 
-    // Set by the main window and the screens that own them.
-    int FaturaYonu = 0;
-    QString EvrakYonu = QStringLiteral("Giden");
-    QString KurumKodu;
-    // Key of the programme last chosen on the exam screens; kept as the text it is shown as.
-    QString SecilenProgramNo;
-    QString SmsHitapCumlesi;
     // The SMS gateway definitions the main window reads from sys_var when it is created.
     QString SmsGonderimUrl;
     QString SmsMsgHeader;
     QString SmsPassword;
     QString SmsUserCode;
 
-    // Options of CallerIdAyar.INI (SECENEKLER and MODEM).
-    OptionsSettings Secenekler;
-    // GPRSMODEMPORTU as a number once it converted.
-    int GprsModemPortu = 0;
-    // List, sort and panel keys of KPX-WIN32.INI.
-    QString SiralamaOlcutu = QStringLiteral("Müşteri No");
-    QString AdaySiralamaOlcutu = QStringLiteral("Adı Soyadı");
-    int OdemeKayitBaslangic = 0;
-    int OdemeKayitBitis = 100;
-    QString GorusulmesiGerekenlerPaneli;
+    // CallerIdAyar.INI, section SECENEKLER (OTOMATIKBAKIYEHESAPLAMAKULLAN is in SessionValues).
+    QString BALONMESAJGOSTER;
+    QString BALONMESAJGOSTERMESURESI;
+    QString ENONEGETIRILSINMI;
+    QString EKRANDAGOSTERILSINMI;
+    QString ACILISTAHATIRLATMAGOSTER;
+    QString CEPTELEFONUGPRSMODEMKULLAN;
+    QString WEBDENSMSSIFREMIKULLAN;
+    int GPRSMODEMPORTU = 0;
+    QString RESIM_YOLU;
+    QString SMS_FIRMASI;
+    // Section MODEM.
+    QString MODEM1ADI;
+    QString MODEM2ADI;
+    QString MODEM1COMPORT;
+    QString MODEM2COMPORT;
+    QString MODEMKULLANILSINMI;
+    QString CALLERIDKULLANILSINMI;
+    // KPX-WIN32.INI: list, sort and panel keys.
+    QString SIRALAMA_OLCUTU;
+    QString ADAY_SIRALAMA_OLCUTU;
+    int ODEME_KAYIT_BASLANGIC = 0;
+    int ODEME_KAYIT_BITIS = 100;
+    QString GORUSULMESI_GEREKENLER_PANELI;
 
     // Stores the folder in the platform's notation with the trailing separator.
     void setProgramKlasoru(const QString &folder);
@@ -59,9 +69,10 @@ struct Oturum
 
 Oturum &oturum();
 
-// Reads the options of CallerIdAyar.INI and the list, sort and panel keys of
-// KPX-WIN32.INI into the session. Returns the message to show when GPRSMODEMPORTU is
-// not a number (the other values are loaded all the same); empty otherwise.
+// Reads the options of CallerIdAyar.INI (SECENEKLER and MODEM) and the list, sort and
+// panel keys of KPX-WIN32.INI into the session. Returns the message to show when
+// GPRSMODEMPORTU is not a number (the session keeps its previous port; every other
+// value is loaded all the same); empty otherwise.
 QString loadOptions(Oturum &o);
 
 // Reads the connection keys and ANA_RENK into the session, with the login's defaults.

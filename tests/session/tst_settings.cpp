@@ -344,11 +344,10 @@ private Q_SLOTS:
         // The session keeps the other options even when the port is bad.
         Oturum o;
         o.setProgramKlasoru(m_dir->path());
-        o.GprsModemPortu = 99;
+        o.GPRSMODEMPORTU = 99;
         QCOMPARE(loadOptions(o), error);
-        QCOMPARE(o.Secenekler.smsFirmasi, u"kaynaksms"_s);
-        QCOMPARE(o.Secenekler.gprsModemPortu, raw);
-        QCOMPARE(o.GprsModemPortu, ok ? port : 99);
+        QCOMPARE(o.SMS_FIRMASI, u"kaynaksms"_s);
+        QCOMPARE(o.GPRSMODEMPORTU, ok ? port : 99);
     }
 
     void optionsRoundTrip()
@@ -377,6 +376,18 @@ private Q_SLOTS:
         QCOMPARE(back.smsFirmasi, u"toplusms"_s);
         // MODEM is set by the installer, never by the options screen.
         QCOMPARE(back.modem1Adi, u"Arayan"_s);
+
+        Oturum session;
+        session.setProgramKlasoru(m_dir->path());
+        QCOMPARE(loadOptions(session), QString());
+        QVERIFY(session.otomatikBakiye());
+        QCOMPARE(session.BALONMESAJGOSTER, u"Evet"_s);
+        QCOMPARE(session.BALONMESAJGOSTERMESURESI, u"3000"_s);
+        QCOMPARE(session.GPRSMODEMPORTU, 5);
+        QCOMPARE(session.RESIM_YOLU, u"C:\\Resimler\\"_s);
+        QCOMPARE(session.SMS_FIRMASI, u"toplusms"_s);
+        QCOMPARE(session.MODEM1ADI, u"Arayan"_s);
+        QCOMPARE(session.MODEM1COMPORT, u"4"_s);
     }
 
     void evetIsExact_data()
@@ -413,10 +424,11 @@ private Q_SLOTS:
         Oturum o;
         o.setProgramKlasoru(m_dir->path());
         QCOMPARE(loadOptions(o), QString());
-        QCOMPARE(o.AdaySiralamaOlcutu, u"İlgilendiği Program"_s);
-        QCOMPARE(o.OdemeKayitBaslangic, 50);
-        QCOMPARE(o.OdemeKayitBitis, 500);
-        QCOMPARE(o.GorusulmesiGerekenlerPaneli, u"Hayır"_s);
+        QCOMPARE(o.SIRALAMA_OLCUTU, u"Müşteri No"_s);
+        QCOMPARE(o.ADAY_SIRALAMA_OLCUTU, u"İlgilendiği Program"_s);
+        QCOMPARE(o.ODEME_KAYIT_BASLANGIC, 50);
+        QCOMPARE(o.ODEME_KAYIT_BITIS, 500);
+        QCOMPARE(o.GORUSULMESI_GEREKENLER_PANELI, u"Hayır"_s);
     }
 
     void limitNotANumberFallsBack()
