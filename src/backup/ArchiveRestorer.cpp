@@ -30,6 +30,24 @@ bool isLink(zip_uint8_t system, zip_uint32_t attributes)
     return false;
 }
 
+QFile::Permissions permissionsOf(quint32 mode)
+{
+    QFile::Permissions p;
+    if (mode & 0400)
+        p |= QFile::ReadOwner | QFile::ReadUser;
+    if (mode & 0200)
+        p |= QFile::WriteOwner | QFile::WriteUser;
+    if (mode & 0040)
+        p |= QFile::ReadGroup;
+    if (mode & 0020)
+        p |= QFile::WriteGroup;
+    if (mode & 0004)
+        p |= QFile::ReadOther;
+    if (mode & 0002)
+        p |= QFile::WriteOther;
+    return p;
+}
+
 QString refused(const QString &why, const QString &name)
 {
     return u"%1: \"%2\"\nYedekten geri dönülmedi; hiçbir dosyaya dokunulmadı."_s.arg(why, name);
@@ -121,10 +139,13 @@ StepResult ArchiveRestorer::inspect()
 
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip.get(), item.index, 0, &system, &attributes) == 0 &&
-            isLink(system, attributes))
-            return StepResult::failed(
-                refused(u"Yedek dosyasında bir bağlantı (link) kaydı var"_s, item.storedName));
+        if (zip_file_get_external_attributes(zip.get(), item.index, 0, &system, &attributes) == 0) {
+            if (isLink(system, attributes))
+                return StepResult::failed(
+                    refused(u"Yedek dosyasında bir bağlantı (link) kaydı var"_s, item.storedName));
+            if (system == ZIP_OPSYS_UNIX)
+                item.unixMode = (attributes >> 16) & 0777;
+        }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return StepResult::failed(refused(u"Yedek dosyasında şifreli bir kayıt var"_s, item.storedName));
         if (!item.directory && (st.valid & ZIP_STAT_COMP_METHOD) &&
@@ -251,6 +272,9 @@ StepResult ArchiveRestorer::extract(OperationProgress *progress)
         if (!FileSync::flush(out))
             return StepResult::failed(u"Dosya diske yazılamadı: "_s + staged);
         out.setFileTime(QDateTime::fromSecsSinceEpoch(item.mtime), QFileDevice::FileModificationTime);
+        // Table files the server kept from other users stay that way.
+        if (item.unixMode & 0600)
+            out.setPermissions(permissionsOf(item.unixMode));
         out.close();
         if (progress)
             progress->reportFile(item.storedName, 1.0);

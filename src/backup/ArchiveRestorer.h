@@ -46,6 +46,7 @@ private:
         bool directory = false;
         quint64 size = 0;
         qint64 mtime = 0;
+        quint32 unixMode = 0; // permission bits stored on Unix, 0 when unknown
         bool exists = false;
         bool write = true;
     };

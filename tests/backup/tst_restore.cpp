@@ -16,6 +16,7 @@ namespace {
 //   stored:NAME=TEXT     a stored file (its bytes stand in the archive as they are)
 //   link:NAME=TARGET     a Unix symbolic link entry
 //   big:NAME=BYTES       a file of that many pseudo-random bytes
+//   mode:NAME=OCTAL      a file made on Unix with those permission bits
 const QString ZipBuilder = uR"(
 import sys, zipfile, random
 path, specs = sys.argv[1], sys.argv[2:]
@@ -32,6 +33,11 @@ with zipfile.ZipFile(path, 'w') as z:
             info.create_system = 3
             info.external_attr = 0o120777 << 16
             z.writestr(info, value.encode())
+        elif kind == 'mode':
+            info = zipfile.ZipInfo(name)
+            info.create_system = 3
+            info.external_attr = (0o100000 | int(value, 8)) << 16
+            z.writestr(info, b'x')
         elif kind == 'big':
             random.seed(5)
             z.writestr(zipfile.ZipInfo(name), random.randbytes(int(value)), zipfile.ZIP_DEFLATED)
@@ -54,6 +60,7 @@ private Q_SLOTS:
     void overwrite();
     void linkInTargetIsRefused();
     void missingTargetFolderIsCreated();
+    void storedPermissionsAreKept();
     void cancelLeavesFolderUntouched();
 
 private:
@@ -255,6 +262,16 @@ void TestRestore::missingTargetFolderIsCreated()
     QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
     QCOMPARE(snapshot(m_target),
              (QMap<QString, QByteArray>{{u"a.ibd"_s, "yeni a"}, {u"alt/e.ibd"_s, "yeni e"}}));
+}
+
+void TestRestore::storedPermissionsAreKept()
+{
+    const QString archive = makeArchive({u"mode:gizli.ibd=640"_s, u"file:a.ibd=yeni a"_s});
+    QVERIFY(restore(archive).status == StepResult::Status::Ok);
+    const QFile::Permissions p = QFile::permissions(m_target + u"/gizli.ibd"_s);
+    QVERIFY(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner) && p.testFlag(QFile::ReadGroup));
+    QVERIFY(!p.testFlag(QFile::ReadOther) && !p.testFlag(QFile::WriteGroup) &&
+            !p.testFlag(QFile::WriteOther));
 }
 
 void TestRestore::cancelLeavesFolderUntouched()
