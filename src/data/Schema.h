@@ -58,7 +58,8 @@ const TableDef *table(QStringView name);
 const ColumnDef *column(QStringView table, QStringView column);
 // Display label of a column; the column's own name when it has none.
 QString label(QStringView table, QStringView column);
-// Cuts text to the column's length; other values pass unchanged.
+// Cuts text to the column's length in characters (as MariaDB counts them, never
+// splitting a surrogate pair); null and non-text values pass unchanged.
 QVariant fitToColumn(const ColumnDef &column, const QVariant &value);
 
 // Backtick-quoted identifier; only names from this definition are ever quoted.

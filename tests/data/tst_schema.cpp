@@ -5,7 +5,9 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest/QtTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -307,6 +309,36 @@ private Q_SLOTS:
         QVERIFY(ensureOk(db));
         QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM schema_version"_s).toInt(), 1);
         QCOMPARE(scalar(db, u"SELECT version FROM schema_version"_s).toInt(), Schema::version() + 5);
+    }
+
+    // Two PCs starting on one new database at the same moment.
+    void simultaneousStartsCreateOneSetOfRows()
+    {
+        QSqlDatabase db = scratch(u"twice"_s);
+        const QString name = m_scratch.last();
+        bool ok[2] = {false, false};
+        QString errors[2];
+        auto start = [&](int n) {
+            return QThread::create([&, n] {
+                const QString connection = u"schema_pc%1"_s.arg(n);
+                {
+                    QSqlDatabase pc = TestDb::open(connection);
+                    TestDb::exec(pc, u"USE `%1`"_s.arg(name));
+                    ok[n] = Schema::ensure(pc, &errors[n]);
+                    pc.close();
+                }
+                QSqlDatabase::removeDatabase(connection);
+            });
+        };
+        std::unique_ptr<QThread> a(start(0)), b(start(1));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000) && b->wait(120000));
+        QVERIFY2(ok[0], qPrintable(errors[0]));
+        QVERIFY2(ok[1], qPrintable(errors[1]));
+        QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM schema_version"_s).toInt(), 1);
+        QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM kurum"_s).toInt(), 1);
+        QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM odeme_turu"_s).toInt(), 7);
     }
 
     void refusalIsReportedInTurkish()
