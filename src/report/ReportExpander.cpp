@@ -1,0 +1,396 @@
+#include "report/ReportExpander.h"
+
+#include "report/ReportPageSetup.h"
+#include "report/ReportValueFormat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto Options = QRegularExpression::CaseInsensitiveOption |
+                         QRegularExpression::DotMatchesEverythingOption |
+                         QRegularExpression::UseUnicodePropertiesOption;
+
+// "30mm" or "3cm" as document units; other sizes stay as written.
+QString convertLength(const QString &value)
+{
+    static const QRegularExpression re(u"^\\s*([0-9]+(?:[.,][0-9]+)?)\\s*(mm|cm)\\s*$"_s, Options);
+    const auto m = re.match(value);
+    if (!m.hasMatch())
+        return value;
+    QString n = m.captured(1);
+    n.replace(u',', u'.');
+    const double mm = n.toDouble() * (m.captured(2).toLower() == u"cm" ? 10 : 1);
+    return QString::number(qRound(mm * ReportPageSetup::UnitsPerMm));
+}
+
+} // namespace
+
+ReportExpander::ReportExpander(ReportContext context, const QString &folder)
+    : m_context(std::move(context)), m_folder(folder)
+{
+    for (auto &ds : m_context.datasets)
+        ds.prepare();
+}
+
+QString ReportExpander::escape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        case u'\'':
+            out += u"&#39;"_s;
+            break;
+        case u'\n':
+            out += u"<br>"_s;
+            break;
+        case u'\r':
+        case PageNumberMark:
+        case PageCountMark:
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void ReportExpander::warn(const QString &text)
+{
+    if (!m_warnings.contains(text))
+        m_warnings.append(text);
+}
+
+ReportDataset *ReportExpander::dataset(const QString &name)
+{
+    const auto it = m_context.datasets.find(name.toLower());
+    if (it == m_context.datasets.end() || !it->isValid()) {
+        warn(u"Bilinmeyen veri kümesi: %1"_s.arg(name));
+        return nullptr;
+    }
+    return &*it;
+}
+
+QString ReportExpander::expandBody(const QString &body)
+{
+    static const QRegularExpression band(u"\\[\\s*BANT\\s+([^\\]\\s]+)\\s*\\](.*?)\\[\\s*/\\s*BANT\\s*\\]"_s,
+                                         Options);
+    static const QRegularExpression nested(u"\\[\\s*/?\\s*BANT\\b"_s, Options);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = band.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        out += render(parse(body.mid(last, m.capturedStart() - last)), {}, false);
+        last = m.capturedEnd();
+        const QString content = m.captured(2);
+        if (nested.match(content).hasMatch())
+            warn(u"İç içe bant kullanılamaz"_s);
+        const ReportDataset *ds = dataset(m.captured(1));
+        if (!ds)
+            continue;
+        const QList<Token> tokens = parse(content);
+        const int rows = ds->rowCount();
+        for (int r = 0; r < rows; ++r)
+            out += render(tokens, Row{ds, r, r + 1}, false);
+    }
+    QString rest = body.mid(last);
+    if (nested.match(rest).hasMatch()) {
+        warn(u"Kapanmamış bant: [BANT ...] ile [/BANT] eşleşmiyor"_s);
+        rest.remove(QRegularExpression(u"\\[\\s*/?\\s*BANT\\b[^\\]]*\\]"_s, Options));
+    }
+    out += render(parse(rest), {}, false);
+    return out;
+}
+
+QString ReportExpander::expandPageSection(const QString &section)
+{
+    return render(parse(section), {}, true);
+}
+
+QList<ReportExpander::Token> ReportExpander::parse(const QString &text)
+{
+    static const QRegularExpression token(
+        u"<img\\b[^>]*>|\\{\\{\\s*([^{}\\s]+)\\s*\\}\\}|\\[([^\\[\\]\\r\\n]{1,300})\\]"_s, Options);
+    QList<Token> tokens;
+    const auto literal = [&tokens](QStringView s) {
+        if (s.isEmpty())
+            return;
+        if (!tokens.isEmpty() && tokens.last().kind == Kind::Literal)
+            tokens.last().text += s;
+        else
+            tokens.append(Token{Kind::Literal, s.toString(), {}, {}, {}, {}, {}});
+    };
+    qsizetype last = 0;
+    for (auto it = token.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        literal(QStringView(text).mid(last, m.capturedStart() - last));
+        last = m.capturedEnd();
+        Token t;
+        if (m.captured(0).startsWith(u'<'))
+            t = parseImage(m.captured(0));
+        else if (m.captured(0).startsWith(u'{'))
+            t = Token{Kind::Text, m.captured(1), {}, {}, {}, {}, {}};
+        else
+            t = parseBracket(m.captured(0), m.captured(2).trimmed());
+        if (t.kind == Kind::Literal)
+            literal(t.text);
+        else
+            tokens.append(t);
+    }
+    literal(QStringView(text).mid(last));
+    return tokens;
+}
+
+ReportExpander::Token ReportExpander::parseBracket(const QString &whole, const QString &inner)
+{
+    // The format hint follows the last "|" after any quoted field name.
+    QString expr = inner;
+    QString hint;
+    const qsizetype quote = inner.lastIndexOf(u'"');
+    const qsizetype bar = inner.indexOf(u'|', quote < 0 ? 0 : quote);
+    if (bar >= 0) {
+        expr = inner.left(bar).trimmed();
+        hint = inner.mid(bar + 1).trimmed();
+    }
+    static const QRegularExpression field(u"^(\\w+)\\s*\\.\\s*\"([^\"]+)\"$"_s, Options);
+    static const QRegularExpression sumRe(u"^(\\w+)\\s*\\(\\s*(\\w+)\\s*\\.\\s*\"([^\"]+)\"\\s*\\)$"_s,
+                                          Options);
+    static const QRegularExpression countRe(u"^(\\w+)\\s*\\(\\s*(\\w+)\\s*\\)$"_s, Options);
+    static const QRegularExpression ident(u"^\\w+$"_s, Options);
+
+    const auto checkHint = [&] {
+        if (!ReportValueFormat::isKnownHint(hint))
+            warn(u"Bilinmeyen biçim: |%1"_s.arg(hint));
+    };
+    if (const auto m = field.match(expr); m.hasMatch()) {
+        checkHint();
+        return Token{Kind::Field, {}, m.captured(1), m.captured(2), hint, {}, {}};
+    }
+    if (const auto m = sumRe.match(expr);
+        m.hasMatch() && ReportValueFormat::fold(m.captured(1)) == u"toplam") {
+        checkHint();
+        return Token{Kind::Sum, {}, m.captured(2), m.captured(3), hint, {}, {}};
+    }
+    if (const auto m = countRe.match(expr);
+        m.hasMatch() && ReportValueFormat::fold(m.captured(1)) == u"satirsayisi")
+        return Token{Kind::Count, {}, m.captured(2), {}, {}, {}, {}};
+    if (ident.match(expr).hasMatch()) {
+        const QString key = ReportValueFormat::fold(expr);
+        if (key == u"satirno")
+            return Token{Kind::RowNumber, {}, {}, {}, {}, {}, {}};
+        if (key == u"sayfa")
+            return Token{Kind::PageNumber, {}, {}, {}, {}, {}, {}};
+        if (key == u"toplamsayfa")
+            return Token{Kind::PageCount, {}, {}, {}, {}, {}, {}};
+        if (key == u"tarih")
+            return Token{Kind::Today, {}, {}, {}, hint, {}, {}};
+        if (key == u"saat")
+            return Token{Kind::Now, {}, {}, {}, {}, {}, {}};
+        if (m_context.variables.contains(expr.toLower())) {
+            checkHint();
+            return Token{Kind::Variable, expr, {}, {}, hint, {}, {}};
+        }
+    }
+    // Not ours: ordinary text in brackets stays as written.
+    return Token{Kind::Literal, whole, {}, {}, {}, {}, {}};
+}
+
+ReportExpander::Token ReportExpander::parseImage(const QString &tag)
+{
+    static const QRegularExpression attr(u"([\\w-]+)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s, Options);
+    QString src;
+    QString attrs;
+    const QString inner = tag.mid(4, tag.size() - 5); // between "<img" and ">"
+    for (auto it = attr.globalMatch(inner); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1).toLower();
+        QString value = m.captured(2);
+        if (value.startsWith(u'"') || value.startsWith(u'\''))
+            value = value.mid(1, value.size() - 2);
+        if (name == u"src")
+            src = value.trimmed();
+        else if (name == u"width" || name == u"height")
+            attrs += u" %1=\"%2\""_s.arg(name, escape(convertLength(value)));
+        else if (name == u"align" || name == u"alt" || name == u"title" || name == u"style")
+            attrs += u" %1=\"%2\""_s.arg(name, escape(value));
+    }
+
+    Token t{Kind::Image, {}, {}, {}, {}, {}, attrs};
+    static const QRegularExpression fieldSrc(u"^alan:\\s*(\\w+)\\s*\\.\\s*\"?([^\"]+?)\"?\\s*$"_s, Options);
+    if (const auto m = fieldSrc.match(src); m.hasMatch()) {
+        t.dataset = m.captured(1);
+        t.field = m.captured(2);
+        return t;
+    }
+    // Only picture files inside the template's own folder: no other folder, no
+    // drive or address, no way up.
+    const QString cleaned = QDir::cleanPath(QString(src).replace(u'\\', u'/'));
+    const bool inside = !src.isEmpty() && !src.contains(u':') && !QDir::isAbsolutePath(cleaned) &&
+                        !cleaned.startsWith(u"../"_s) && cleaned != u".."_s && !m_folder.isEmpty();
+    QString key;
+    if (inside) {
+        if (m_fileImages.contains(cleaned)) {
+            key = m_fileImages.value(cleaned);
+        } else {
+            const QFileInfo file(QDir(m_folder).filePath(cleaned));
+            const QString root = QFileInfo(m_folder).canonicalFilePath();
+            const QString real = file.canonicalFilePath();
+            if (!real.isEmpty() && !root.isEmpty() && real.startsWith(root + u'/')) {
+                const QImage image(real);
+                if (!image.isNull())
+                    key = addImage(image);
+            }
+            m_fileImages.insert(cleaned, key);
+        }
+    }
+    if (key.isEmpty()) {
+        warn(inside ? u"Resim bulunamadı: %1"_s.arg(src)
+                    : u"Resim yalnız Raporlar klasöründen ya da bir alandan alınabilir: %1"_s.arg(src));
+        return Token{Kind::Literal, QString(), {}, {}, {}, {}, {}};
+    }
+    t.imageKey = key;
+    return t;
+}
+
+QString ReportExpander::addImage(const QImage &image)
+{
+    const QString key = u"vn7img:%1"_s.arg(m_images.size() + 1);
+    m_images.insert(key, image);
+    return key;
+}
+
+QString ReportExpander::render(const QList<Token> &tokens, const Row &row, bool pageSection)
+{
+    QString out;
+    for (const Token &t : tokens) {
+        switch (t.kind) {
+        case Kind::Literal:
+            out += t.text;
+            break;
+        case Kind::Field:
+            out += escape(fieldValue(t, row));
+            break;
+        case Kind::Sum:
+            out += escape(ReportValueFormat::formatSum(sum(t.dataset, t.field), t.hint));
+            break;
+        case Kind::Count:
+            if (const ReportDataset *ds = dataset(t.dataset))
+                out += QString::number(ds->rowCount());
+            break;
+        case Kind::RowNumber:
+            if (row.dataset)
+                out += QString::number(row.number);
+            else
+                warn(u"[SatirNo] yalnız bir bandın içinde kullanılabilir"_s);
+            break;
+        case Kind::PageNumber:
+        case Kind::PageCount:
+            if (pageSection)
+                out += QChar(t.kind == Kind::PageNumber ? PageNumberMark : PageCountMark);
+            else
+                warn(u"[Sayfa] ve [ToplamSayfa] yalnız sayfa üst ve alt bilgisinde kullanılabilir"_s);
+            break;
+        case Kind::Today:
+            out += escape(
+                ReportValueFormat::format(QDate::currentDate(), t.hint.isEmpty() ? u"tarih"_s : t.hint));
+            break;
+        case Kind::Now:
+            out += QTime::currentTime().toString(u"HH:mm"_s);
+            break;
+        case Kind::Variable:
+            out += escape(ReportValueFormat::format(m_context.variables.value(t.text.toLower()), t.hint));
+            break;
+        case Kind::Text:
+            out += escape(m_context.texts.value(t.text.toLower()));
+            break;
+        case Kind::Image:
+            out += imageTag(t, row);
+            break;
+        }
+    }
+    return out;
+}
+
+QString ReportExpander::fieldValue(const Token &t, const Row &row)
+{
+    const ReportDataset *ds =
+        row.dataset && row.dataset->userName().compare(t.dataset, Qt::CaseInsensitive) == 0
+            ? row.dataset
+            : dataset(t.dataset);
+    if (!ds)
+        return {};
+    const int column = ds->column(t.field);
+    if (column < 0) {
+        warn(u"Bilinmeyen alan: %1.\"%2\""_s.arg(t.dataset, t.field));
+        return {};
+    }
+    const int r = ds == row.dataset ? row.row : ds->currentRow();
+    return ReportValueFormat::format(ds->value(r, column), t.hint);
+}
+
+QString ReportExpander::imageTag(const Token &t, const Row &row)
+{
+    QString key = t.imageKey;
+    if (key.isEmpty()) {
+        const ReportDataset *ds =
+            row.dataset && row.dataset->userName().compare(t.dataset, Qt::CaseInsensitive) == 0
+                ? row.dataset
+                : dataset(t.dataset);
+        if (!ds)
+            return {};
+        const int column = ds->column(t.field);
+        if (column < 0) {
+            warn(u"Bilinmeyen alan: %1.\"%2\""_s.arg(t.dataset, t.field));
+            return {};
+        }
+        const QVariant v = ds->value(ds == row.dataset ? row.row : ds->currentRow(), column);
+        QImage image;
+        if (v.metaType().id() == QMetaType::QImage)
+            image = v.value<QImage>();
+        else if (v.metaType().id() == QMetaType::QByteArray)
+            image.loadFromData(v.toByteArray());
+        // No photo, or bytes that are no picture: nothing is printed.
+        if (image.isNull())
+            return {};
+        key = addImage(image);
+    }
+    return u"<img src=\"%1\"%2>"_s.arg(key, t.imageAttrs);
+}
+
+Money ReportExpander::sum(const QString &datasetName, const QString &field)
+{
+    const QString key = datasetName.toLower() + u'\n' + field.toLower();
+    if (const auto it = m_sums.constFind(key); it != m_sums.constEnd())
+        return *it;
+    Money total;
+    if (const ReportDataset *ds = dataset(datasetName)) {
+        const int column = ds->column(field);
+        if (column < 0)
+            warn(u"Bilinmeyen alan: %1.\"%2\""_s.arg(datasetName, field));
+        for (int r = 0; column >= 0 && r < ds->rowCount(); ++r) {
+            const QVariant v = ds->value(r, column);
+            if (!v.isNull() && v.isValid())
+                total += Money::fromVariant(v);
+        }
+    }
+    m_sums.insert(key, total);
+    return total;
+}
