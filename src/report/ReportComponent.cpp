@@ -84,7 +84,11 @@ void ReportComponent::unregisterDataset(const QString &userName)
 void ReportComponent::prepare()
 {
     m_prepared = PreparedReport(ReportTemplate::fromSource(m_source, templateFolder()), m_context);
-    Q_EMIT prepared();
+}
+
+PreparedReport ReportComponent::prepareSource(const QString &source) const
+{
+    return PreparedReport(ReportTemplate::fromSource(source, templateFolder()), m_context);
 }
 
 bool ReportComponent::exportPdf(const QString &path, QString *error) const

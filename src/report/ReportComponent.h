@@ -58,6 +58,10 @@ public:
     // Problems a template clerk should see: unknown datasets, fields, hints.
     QStringList warnings() const { return m_prepared.warnings(); }
 
+    // The given template text filled with this component's datasets, texts and
+    // variables, leaving the component as it is (the designer's live preview).
+    PreparedReport prepareSource(const QString &source) const;
+
     bool print(QPagedPaintDevice *device) const { return m_prepared.print(device); }
     bool exportPdf(const QString &path, QString *error = nullptr) const;
 
@@ -70,7 +74,6 @@ public:
 Q_SIGNALS:
     // A template (or the designer's text) was loaded.
     void templateLoaded(const QString &path);
-    void prepared();
 
 private:
     QString templateFolder() const;

@@ -100,9 +100,11 @@ QString ReportExpander::expandBody(const QString &body)
         const auto m = it.next();
         out += render(parse(body.mid(last, m.capturedStart() - last)), {}, false);
         last = m.capturedEnd();
-        const QString content = m.captured(2);
-        if (nested.match(content).hasMatch())
+        QString content = m.captured(2);
+        if (nested.match(content).hasMatch()) {
             warn(u"İç içe bant kullanılamaz"_s);
+            content.remove(QRegularExpression(u"\\[\\s*/?\\s*BANT\\b[^\\]]*\\]"_s, Options));
+        }
         const ReportDataset *ds = dataset(m.captured(1));
         if (!ds)
             continue;
@@ -144,12 +146,25 @@ QList<ReportExpander::Token> ReportExpander::parse(const QString &text)
         literal(QStringView(text).mid(last, m.capturedStart() - last));
         last = m.capturedEnd();
         Token t;
-        if (m.captured(0).startsWith(u'<'))
+        if (m.captured(0).startsWith(u'<')) {
             t = parseImage(m.captured(0));
-        else if (m.captured(0).startsWith(u'{'))
+        } else if (m.captured(0).startsWith(u'{')) {
             t = Token{Kind::Text, m.captured(1), {}, {}, {}, {}, {}};
-        else
+        } else {
             t = parseBracket(m.captured(0), m.captured(2).trimmed());
+            if (t.kind == Kind::Literal) {
+                // Ordinary brackets may still hold a text object: "[{{Memo1}}]".
+                literal(u"[");
+                for (const Token &inner : parse(m.captured(2))) {
+                    if (inner.kind == Kind::Literal)
+                        literal(inner.text);
+                    else
+                        tokens.append(inner);
+                }
+                literal(u"]");
+                continue;
+            }
+        }
         if (t.kind == Kind::Literal)
             literal(t.text);
         else
