@@ -1,0 +1,761 @@
+#include "ui/DataGrid.h"
+
+#include "data/Dataset.h"
+#include "ui/GridFilterProxy.h"
+#include "ui/GridFilterRow.h"
+#include "ui/GridFooter.h"
+#include "ui/GridGroupModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int MinDefaultWidth = 50;
+constexpr int MaxDefaultWidth = 320;
+constexpr int WidthSampleRows = 30;
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent), m_proxy(new GridFilterProxy(this)), m_groups(new GridGroupModel(m_proxy, this)),
+      m_view(new QTreeView(this)), m_groupLabel(new QLabel(this)), m_filterRow(nullptr), m_footer(nullptr)
+{
+    m_view->setObjectName(u"gridView"_s);
+    m_view->setUniformRowHeights(true);
+    m_view->setRootIsDecorated(false);
+    m_view->setItemsExpandable(false);
+    m_view->setAllColumnsShowFocus(true);
+    m_view->setAlternatingRowColors(true);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSortingEnabled(false); // header clicks are ours, so sorting stays by field
+    m_view->setModel(m_groups);
+    m_view->installEventFilter(this);
+    // Double clicks are taken from the viewport: the view's own signal is skipped when
+    // the press before it moved the current row.
+    m_view->viewport()->installEventFilter(this);
+
+    QHeaderView *h = m_view->header();
+    h->setSectionsMovable(true);
+    h->setFirstSectionMovable(true);
+    h->setSectionsClickable(true);
+    h->setStretchLastSection(false);
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    h->setMinimumSectionSize(20);
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_groupLabel->setObjectName(u"groupLabel"_s);
+    m_groupLabel->setContentsMargins(4, 2, 4, 2);
+    m_groupLabel->hide();
+    m_filterRow = new GridFilterRow(m_view, this);
+    m_filterRow->setObjectName(u"filterRow"_s);
+    m_footer = new GridFooter(m_view, this);
+    m_footer->setObjectName(u"footer"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_groupLabel);
+    layout->addWidget(m_filterRow);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+
+    connect(h, &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    connect(h, &QHeaderView::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
+    connect(m_footer, &GridFooter::menuRequested, this, &DataGrid::showFooterMenu);
+    connect(m_filterRow, &GridFilterRow::filterEdited, this, &DataGrid::filterEdited);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { viewCurrentChanged(current); });
+    connect(m_groups, &QAbstractItemModel::modelReset, this, &DataGrid::groupModelReset);
+    connect(m_groups, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFooter);
+    connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (!m_applying && m_groups->isGroupRow(index))
+            m_collapsedGroups.insert(m_groups->groupValue(index.row()));
+    });
+    connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (!m_applying && m_groups->isGroupRow(index))
+            m_collapsedGroups.remove(m_groups->groupValue(index.row()));
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+// ---------------------------------------------------------------- dataset
+
+void DataGrid::setDataset(Dataset *dataset)
+{
+    if (dataset == m_dataset)
+        return;
+    if (m_dataset)
+        captureState();
+    for (const auto &c : std::as_const(m_datasetConnections))
+        disconnect(c);
+    m_datasetConnections.clear();
+    m_dataset = dataset;
+    m_proxy->setSourceModel(dataset);
+    if (dataset) {
+        m_datasetConnections = {
+            connect(dataset, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::captureState),
+            connect(dataset, &QAbstractItemModel::modelReset, this, &DataGrid::applyState),
+            connect(dataset, &Dataset::currentRowChanged, this, &DataGrid::syncFromDataset),
+        };
+    }
+    applyState();
+}
+
+Dataset *DataGrid::dataset() const
+{
+    return m_dataset;
+}
+
+bool DataGrid::hasColumns() const
+{
+    return m_dataset && m_dataset->columnCount() > 0;
+}
+
+int DataGrid::columnOf(const QString &field) const
+{
+    return m_dataset && !field.isEmpty() ? m_dataset->fieldIndex(field) : -1;
+}
+
+QString DataGrid::fieldAt(int column) const
+{
+    if (!m_dataset || column < 0 || column >= m_dataset->columnCount())
+        return QString();
+    return m_dataset->fields().at(column).name;
+}
+
+QStringList DataGrid::fields() const
+{
+    QStringList names;
+    if (m_dataset)
+        for (const Dataset::Field &f : m_dataset->fields())
+            names.append(f.name);
+    return names;
+}
+
+// ---------------------------------------------------------------- state
+
+bool DataGrid::defaultVisible(const QString &key) const
+{
+    if (const auto it = m_visible.constFind(key); it != m_visible.constEnd())
+        return *it;
+    if (!m_onlyListed)
+        return true;
+    return std::any_of(m_order.cbegin(), m_order.cend(),
+                       [&key](const QString &f) { return keyOf(f) == key; });
+}
+
+int DataGrid::defaultWidth(int column) const
+{
+    const QFontMetrics fm = m_view->fontMetrics();
+    int w = fm.horizontalAdvance(m_groups->headerData(column, Qt::Horizontal).toString()) + 28;
+    const int rows = std::min(WidthSampleRows, m_dataset->recordCount());
+    for (int r = 0; r < rows; ++r)
+        w = std::max(w, fm.horizontalAdvance(Dataset::displayText(m_dataset->valueAt(r, column))) + 16);
+    return std::clamp(w, MinDefaultWidth, MaxDefaultWidth);
+}
+
+GridLayout DataGrid::currentLayout() const
+{
+    GridLayout l;
+    QSet<QString> written;
+    if (hasColumns()) {
+        const QHeaderView *h = m_view->header();
+        for (int v = 0; v < h->count(); ++v) {
+            const int logical = h->logicalIndex(v);
+            const QString field = fieldAt(logical);
+            if (field.isEmpty())
+                continue;
+            const QString key = keyOf(field);
+            const bool hidden = h->isSectionHidden(logical);
+            const int width = hidden ? m_widths.value(key, -1) : h->sectionSize(logical);
+            l.columns.append({field, width > 0 ? std::min(width, GridLayout::MaxWidth) : -1, !hidden});
+            written.insert(key);
+        }
+    }
+    // Columns the dataset does not have now keep what they had.
+    for (const QString &field : m_order) {
+        const QString key = keyOf(field);
+        if (written.contains(key))
+            continue;
+        written.insert(key);
+        l.columns.append({field, m_widths.value(key, -1), defaultVisible(key)});
+    }
+    l.sortField = m_sortField;
+    l.sortDescending = m_sortOrder == Qt::DescendingOrder;
+    l.groupField = m_groupField;
+    for (const GridLayout::FieldText &f : m_filters)
+        l.filters.append(f);
+    for (const auto &s : m_summaries)
+        if (s.second != SummaryKind::None)
+            l.summaries.append({s.first, ColumnSummary::name(s.second)});
+    // Hash order would make the file change from run to run.
+    auto byField = [](const GridLayout::FieldText &a, const GridLayout::FieldText &b) {
+        return a.field < b.field;
+    };
+    std::sort(l.filters.begin(), l.filters.end(), byField);
+    std::sort(l.summaries.begin(), l.summaries.end(), byField);
+    return l;
+}
+
+// Takes the header's live arrangement into the state, before the columns go away.
+void DataGrid::captureState()
+{
+    if (!hasColumns() || m_applying)
+        return;
+    const GridLayout l = currentLayout();
+    m_order.clear();
+    for (const GridLayout::Column &c : l.columns) {
+        const QString key = keyOf(c.field);
+        m_order.append(c.field);
+        m_visible.insert(key, c.visible);
+        if (c.width > 0)
+            m_widths.insert(key, c.width);
+    }
+}
+
+void DataGrid::applyState()
+{
+    if (m_applying)
+        return;
+    {
+        const QScopedValueRollback guard(m_applying, true);
+        m_groups->setCaptions(m_captions);
+        m_filterRow->setFields(fields());
+        if (hasColumns()) {
+            QHeaderView *h = m_view->header();
+            for (int c = 0; c < h->count(); ++c) {
+                const QString key = keyOf(fieldAt(c));
+                const bool visible = defaultVisible(key);
+                h->setSectionHidden(c, false);
+                const int width = m_widths.value(key, -1);
+                h->resizeSection(c, width > 0 ? width : defaultWidth(c));
+                h->setSectionHidden(c, !visible);
+            }
+            applyOrder();
+        }
+        applyFilters();
+        applySort();
+        applyGrouping();
+    }
+    groupModelReset();
+    scheduleFooter();
+}
+
+void DataGrid::applyOrder()
+{
+    QHeaderView *h = m_view->header();
+    const int n = h->count();
+    QList<int> desired;
+    QList<bool> placed(n, false);
+    for (const QString &field : std::as_const(m_order)) {
+        const int c = columnOf(field);
+        if (c >= 0 && c < n && !placed[c]) {
+            desired.append(c);
+            placed[c] = true;
+        }
+    }
+    // Columns the arrangement does not know follow, in the dataset's order.
+    for (int c = 0; c < n; ++c)
+        if (!placed[c])
+            desired.append(c);
+    for (int v = 0; v < desired.size(); ++v) {
+        const int from = h->visualIndex(desired[v]);
+        if (from != v)
+            h->moveSection(from, v);
+    }
+}
+
+void DataGrid::applySort()
+{
+    const int c = columnOf(m_sortField);
+    if (c >= 0) {
+        m_proxy->sort(c, m_sortOrder);
+        m_view->header()->setSortIndicator(c, m_sortOrder);
+    } else {
+        m_proxy->sort(-1);
+        m_view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+}
+
+void DataGrid::applyFilters()
+{
+    QHash<int, QString> byColumn;
+    for (const GridLayout::FieldText &f : std::as_const(m_filters)) {
+        m_filterRow->setText(f.field, f.text);
+        const int c = columnOf(f.field);
+        if (c >= 0)
+            byColumn.insert(c, f.text);
+    }
+    for (const QString &field : fields())
+        if (!m_filters.contains(keyOf(field)))
+            m_filterRow->setText(field, QString());
+    m_proxy->setColumnFilters(byColumn);
+}
+
+void DataGrid::applyGrouping()
+{
+    const int c = columnOf(m_groupField);
+    m_view->setRootIsDecorated(c >= 0);
+    m_view->setItemsExpandable(c >= 0);
+    m_groups->setGroupColumn(c);
+    if (c >= 0) {
+        m_groupLabel->setText(u"Gruplama: %1"_s.arg(m_groups->headerData(c, Qt::Horizontal).toString()));
+        m_groupLabel->show();
+    } else {
+        m_groupLabel->hide();
+    }
+}
+
+// After every rebuild of the rows the view shows: spans, open groups, current row.
+void DataGrid::groupModelReset()
+{
+    if (m_groups->isGrouped()) {
+        const QScopedValueRollback guard(m_applying, true);
+        for (int g = 0; g < m_groups->groupCount(); ++g) {
+            m_view->setFirstColumnSpanned(g, QModelIndex(), true);
+            if (!m_collapsedGroups.contains(m_groups->groupValue(g)))
+                m_view->expand(m_groups->index(g, 0));
+        }
+    }
+    syncFromDataset();
+    scheduleFooter();
+}
+
+// ---------------------------------------------------------------- rows
+
+int DataGrid::datasetRowAt(const QModelIndex &viewIndex) const
+{
+    const int pr = m_groups->proxyRow(viewIndex);
+    if (pr < 0)
+        return -1;
+    return m_proxy->mapToSource(m_proxy->index(pr, 0)).row();
+}
+
+QModelIndex DataGrid::viewIndexOf(int datasetRow) const
+{
+    if (!m_dataset || datasetRow < 0 || datasetRow >= m_dataset->rowCount() || m_dataset->columnCount() == 0)
+        return {};
+    const QModelIndex p = m_proxy->mapFromSource(m_dataset->index(datasetRow, 0));
+    if (!p.isValid())
+        return {};
+    return m_groups->indexForProxyRow(p.row(), 0);
+}
+
+QList<int> DataGrid::viewRows() const
+{
+    QList<int> rows;
+    const QList<int> proxyRows = m_groups->proxyRowsInViewOrder();
+    rows.reserve(proxyRows.size());
+    for (const int pr : proxyRows)
+        rows.append(m_proxy->mapToSource(m_proxy->index(pr, 0)).row());
+    return rows;
+}
+
+void DataGrid::syncFromDataset()
+{
+    if (!m_dataset)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    QItemSelectionModel *sel = m_view->selectionModel();
+    const QModelIndex idx = viewIndexOf(m_dataset->currentRow());
+    if (!idx.isValid()) {
+        sel->clear();
+        return;
+    }
+    if (idx.parent().isValid())
+        m_view->expand(idx.parent());
+    // Scrolling to the column at the left edge keeps the horizontal position.
+    const int leftColumn = m_view->header()->logicalIndexAt(0);
+    const QModelIndex target = leftColumn >= 0 ? idx.siblingAtColumn(leftColumn) : idx;
+    sel->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(target);
+}
+
+void DataGrid::viewCurrentChanged(const QModelIndex &current)
+{
+    if (m_syncing || !m_dataset)
+        return;
+    const int row = datasetRowAt(current);
+    if (row < 0 || row == m_dataset->currentRow())
+        return;
+    m_dataset->setCurrentRow(row);
+    // Refused (a pending edit did not save): show the row that is current after all.
+    if (m_dataset->currentRow() != row)
+        QTimer::singleShot(0, this, &DataGrid::syncFromDataset);
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QModelIndex current = m_view->currentIndex();
+            if (m_groups->isGroupRow(current)) {
+                m_view->setExpanded(current.siblingAtColumn(0),
+                                    !m_view->isExpanded(current.siblingAtColumn(0)));
+                return true;
+            }
+            const int row = datasetRowAt(current);
+            if (row >= 0) {
+                Q_EMIT enterPressed(row);
+                Q_EMIT activated(row);
+            }
+            return true;
+        }
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = mouse->button() == Qt::LeftButton
+                            ? datasetRowAt(m_view->indexAt(mouse->position().toPoint()))
+                            : -1;
+        if (row >= 0) {
+            Q_EMIT doubleClicked(row);
+            Q_EMIT activated(row);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- columns
+
+void DataGrid::setColumnHidden(const QString &field, bool hidden)
+{
+    m_visible.insert(keyOf(field), !hidden);
+    const int c = columnOf(field);
+    if (c < 0)
+        return;
+    QHeaderView *h = m_view->header();
+    if (!hidden && h->isSectionHidden(c)) {
+        h->setSectionHidden(c, false);
+        if (h->sectionSize(c) <= 0)
+            h->resizeSection(c, m_widths.value(keyOf(field), defaultWidth(c)));
+    } else if (hidden && !h->isSectionHidden(c)) {
+        m_widths.insert(keyOf(field), h->sectionSize(c));
+        h->setSectionHidden(c, true);
+    }
+}
+
+bool DataGrid::isColumnHidden(const QString &field) const
+{
+    const int c = columnOf(field);
+    if (c >= 0)
+        return m_view->header()->isSectionHidden(c);
+    return !defaultVisible(keyOf(field));
+}
+
+void DataGrid::setColumnCaption(const QString &field, const QString &caption)
+{
+    if (caption.isEmpty())
+        m_captions.remove(keyOf(field));
+    else
+        m_captions.insert(keyOf(field), caption);
+    m_groups->setCaptions(m_captions);
+    if (isGrouped())
+        applyGrouping();
+}
+
+QString DataGrid::columnCaption(const QString &field) const
+{
+    if (const auto it = m_captions.constFind(keyOf(field)); it != m_captions.constEnd())
+        return *it;
+    const int c = columnOf(field);
+    return c >= 0 ? m_groups->headerData(c, Qt::Horizontal).toString() : field;
+}
+
+void DataGrid::setVisibleFields(const QStringList &list)
+{
+    captureState();
+    QStringList order = list;
+    QSet<QString> listed;
+    for (const QString &f : list) {
+        listed.insert(keyOf(f));
+        m_visible.insert(keyOf(f), true);
+    }
+    for (const QString &f : std::as_const(m_order)) {
+        if (!listed.contains(keyOf(f))) {
+            order.append(f);
+            m_visible.insert(keyOf(f), false);
+        }
+    }
+    for (const QString &f : fields()) {
+        if (!listed.contains(keyOf(f)))
+            m_visible.insert(keyOf(f), false);
+    }
+    m_order = order;
+    m_onlyListed = true;
+    applyState();
+}
+
+QStringList DataGrid::visibleFieldsInOrder() const
+{
+    QStringList out;
+    for (const GridLayout::Column &c : currentLayout().columns) {
+        // Only what the grid shows now; an absent field has no column to export.
+        if (c.visible && columnOf(c.field) >= 0)
+            out.append(c.field);
+    }
+    return out;
+}
+
+void DataGrid::moveColumn(const QString &field, int visualPosition)
+{
+    const int c = columnOf(field);
+    if (c >= 0) {
+        QHeaderView *h = m_view->header();
+        h->moveSection(h->visualIndex(c), std::clamp(visualPosition, 0, h->count() - 1));
+        return;
+    }
+    QStringList order = m_order;
+    order.removeIf([&field](const QString &f) { return keyOf(f) == keyOf(field); });
+    order.insert(std::clamp<qsizetype>(visualPosition, 0, order.size()), field);
+    m_order = order;
+}
+
+void DataGrid::setColumnWidth(const QString &field, int width)
+{
+    if (width <= 0)
+        return;
+    m_widths.insert(keyOf(field), width);
+    const int c = columnOf(field);
+    if (c >= 0 && !m_view->header()->isSectionHidden(c))
+        m_view->header()->resizeSection(c, width);
+}
+
+int DataGrid::columnWidth(const QString &field) const
+{
+    const int c = columnOf(field);
+    if (c >= 0 && !m_view->header()->isSectionHidden(c))
+        return m_view->header()->sectionSize(c);
+    return m_widths.value(keyOf(field), -1);
+}
+
+// ---------------------------------------------------------------- sorting
+
+void DataGrid::sortBy(const QString &field, Qt::SortOrder order)
+{
+    m_sortField = field;
+    m_sortOrder = order;
+    applySort();
+}
+
+void DataGrid::clearSort()
+{
+    sortBy(QString());
+}
+
+void DataGrid::headerClicked(int logical)
+{
+    const QString field = fieldAt(logical);
+    if (field.isEmpty())
+        return;
+    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
+        clearSort();
+        return;
+    }
+    const bool same = keyOf(field) == keyOf(m_sortField);
+    sortBy(field, same && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+// ---------------------------------------------------------------- filter row
+
+void DataGrid::setFilterText(const QString &field, const QString &text)
+{
+    if (field.isEmpty())
+        return;
+    if (text.isEmpty())
+        m_filters.remove(keyOf(field));
+    else
+        m_filters.insert(keyOf(field), {field, text});
+    applyFilters();
+}
+
+QString DataGrid::filterText(const QString &field) const
+{
+    return m_filters.value(keyOf(field)).text;
+}
+
+void DataGrid::clearFilters()
+{
+    m_filters.clear();
+    applyFilters();
+}
+
+void DataGrid::filterEdited(const QString &field, const QString &text)
+{
+    if (!m_applying)
+        setFilterText(field, text);
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    m_filterRow->setVisible(visible);
+}
+
+bool DataGrid::isFilterRowVisible() const
+{
+    return !m_filterRow->isHidden();
+}
+
+// ---------------------------------------------------------------- footer
+
+void DataGrid::setFooterSummary(const QString &field, SummaryKind kind)
+{
+    if (field.isEmpty())
+        return;
+    if (kind == SummaryKind::None)
+        m_summaries.remove(keyOf(field));
+    else
+        m_summaries.insert(keyOf(field), {field, kind});
+    scheduleFooter();
+}
+
+DataGrid::SummaryKind DataGrid::footerSummary(const QString &field) const
+{
+    return m_summaries.value(keyOf(field), {QString(), SummaryKind::None}).second;
+}
+
+ColumnSummary DataGrid::summaryOf(int column, SummaryKind kind) const
+{
+    ColumnSummary s(kind, m_dataset->fields().at(column).type);
+    const int rows = m_proxy->rowCount();
+    for (int r = 0; r < rows; ++r)
+        s.add(m_dataset->valueAt(m_proxy->mapToSource(m_proxy->index(r, 0)).row(), column));
+    return s;
+}
+
+QVariant DataGrid::footerValue(const QString &field) const
+{
+    const int c = columnOf(field);
+    const SummaryKind kind = footerSummary(field);
+    if (c < 0 || kind == SummaryKind::None)
+        return {};
+    return summaryOf(c, kind).result();
+}
+
+QString DataGrid::footerText(const QString &field) const
+{
+    const int c = columnOf(field);
+    const SummaryKind kind = footerSummary(field);
+    if (c < 0 || kind == SummaryKind::None)
+        return QString();
+    return summaryOf(c, kind).text();
+}
+
+void DataGrid::scheduleFooter()
+{
+    // Filter edits and row changes come in bursts; one pass over the rows is enough.
+    if (m_footerPending)
+        return;
+    m_footerPending = true;
+    QTimer::singleShot(0, this, &DataGrid::updateFooter);
+}
+
+void DataGrid::updateFooter()
+{
+    m_footerPending = false;
+    QHash<int, QString> texts;
+    QHash<int, bool> right;
+    if (hasColumns()) {
+        for (const auto &s : std::as_const(m_summaries)) {
+            const int c = columnOf(s.first);
+            if (c < 0)
+                continue;
+            texts.insert(c, summaryOf(c, s.second).text());
+            const QMetaType t = m_dataset->fields().at(c).type;
+            right.insert(c, s.second == SummaryKind::Count || ColumnSummary::appliesTo(SummaryKind::Sum, t));
+        }
+    }
+    m_footer->setTexts(texts, right);
+}
+
+// ---------------------------------------------------------------- grouping
+
+void DataGrid::setGroupField(const QString &field)
+{
+    m_groupField = field;
+    applyGrouping();
+}
+
+bool DataGrid::isGrouped() const
+{
+    return m_groups->isGrouped();
+}
+
+int DataGrid::groupCount() const
+{
+    return m_groups->groupCount();
+}
+
+QString DataGrid::groupText(int group) const
+{
+    return m_groups->index(group, 0).data().toString();
+}
+
+QString DataGrid::groupValue(int group) const
+{
+    return m_groups->groupValue(group);
+}
+
+int DataGrid::groupRowCount(int group) const
+{
+    return m_groups->groupSize(group);
+}
+
+void DataGrid::setGroupExpanded(int group, bool expanded)
+{
+    m_view->setExpanded(m_groups->index(group, 0), expanded);
+}
+
+bool DataGrid::isGroupExpanded(int group) const
+{
+    return m_view->isExpanded(m_groups->index(group, 0));
+}
+
+// ---------------------------------------------------------------- layout files
+
+bool DataGrid::saveLayout(const QString &path) const
+{
+    return currentLayout().write(path);
+}
+
+bool DataGrid::loadLayout(const QString &path)
+{
+    const std::optional<GridLayout> l = GridLayout::read(path);
+    if (!l || l->columns.isEmpty())
+        return false;
+    m_order.clear();
+    for (const GridLayout::Column &c : l->columns) {
+        const QString key = keyOf(c.field);
+        m_order.append(c.field);
+        m_visible.insert(key, c.visible);
+        if (c.width > 0)
+            m_widths.insert(key, c.width);
+    }
+    m_sortField = l->sortField;
+    m_sortOrder = l->sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_groupField = l->groupField;
+    m_filters.clear();
+    for (const GridLayout::FieldText &f : l->filters)
+        m_filters.insert(keyOf(f.field), f);
+    m_summaries.clear();
+    for (const GridLayout::FieldText &s : l->summaries) {
+        const auto kind = ColumnSummary::fromName(s.text);
+        if (kind && *kind != SummaryKind::None)
+            m_summaries.insert(keyOf(s.field), {s.field, *kind});
+    }
+    m_collapsedGroups.clear();
+    applyState();
+    return true;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "ui/ColumnSummary.h"
+#include "ui/GridLayout.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+class GridFilterProxy;
+class GridFilterRow;
+class GridFooter;
+class GridGroupModel;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QTreeView;
+
+// A read-only grid over a dataset: rows follow the dataset's current row both ways;
+// the user sorts, filters (filter row), groups, sums (footer) and arranges columns.
+// Columns are always named by field, never by position, because a re-query may bring
+// another set of columns; an arrangement made or loaded before the columns exist is
+// applied when they appear.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    using SummaryKind = ColumnSummary::Kind;
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const;
+    QTreeView *view() const { return m_view; }
+
+    // --- Columns
+    QStringList fields() const; // the dataset's fields, in its own order
+    void setColumnHidden(const QString &field, bool hidden = true);
+    bool isColumnHidden(const QString &field) const;
+    void setColumnCaption(const QString &field, const QString &caption);
+    QString columnCaption(const QString &field) const;
+    // Shows exactly these fields in this order; any other column starts hidden.
+    void setVisibleFields(const QStringList &fields);
+    QStringList visibleFieldsInOrder() const;
+    // Moves a column to a position among all columns, hidden ones included.
+    void moveColumn(const QString &field, int visualPosition);
+    void setColumnWidth(const QString &field, int width);
+    int columnWidth(const QString &field) const;
+
+    // --- Sorting (the dataset's own row order is untouched)
+    void sortBy(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
+    void clearSort();
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // --- Filter row: "contains", case-insensitive in the Turkish sense
+    void setFilterText(const QString &field, const QString &text);
+    QString filterText(const QString &field) const;
+    void clearFilters();
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const;
+
+    // --- Footer summaries, over the rows the filter lets through
+    void setFooterSummary(const QString &field, SummaryKind kind);
+    SummaryKind footerSummary(const QString &field) const;
+    // Money for amounts and averages, qint64 for counts and whole-number sums.
+    QVariant footerValue(const QString &field) const;
+    QString footerText(const QString &field) const;
+
+    // --- Grouping ("Gruplama")
+    void setGroupField(const QString &field); // empty: no grouping
+    QString groupField() const { return m_groupField; }
+    bool isGrouped() const;
+    int groupCount() const;
+    QString groupText(int group) const; // as the group row shows it
+    QString groupValue(int group) const;
+    int groupRowCount(int group) const;
+    void setGroupExpanded(int group, bool expanded);
+    bool isGroupExpanded(int group) const;
+
+    // --- Rows
+    // Dataset rows in the order the grid lists them, after filter, sort and grouping.
+    QList<int> viewRows() const;
+    int datasetRowAt(const QModelIndex &viewIndex) const;
+    QModelIndex viewIndexOf(int datasetRow) const;
+
+    // --- Layout files (one per grid; the caller names the file)
+    bool saveLayout(const QString &path) const;
+    // False, changing nothing, for a missing, empty or foreign file.
+    bool loadLayout(const QString &path);
+    GridLayout currentLayout() const;
+
+    // Context menus of the header and the footer (built fresh for each use).
+    QMenu *createHeaderMenu(const QString &field, QWidget *parent);
+    QMenu *createFooterMenu(const QString &field, QWidget *parent);
+
+Q_SIGNALS:
+    // Double click or Enter on a data row.
+    void activated(int datasetRow);
+    void doubleClicked(int datasetRow);
+    void enterPressed(int datasetRow);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static QString keyOf(const QString &field) { return field.toLower(); }
+    bool hasColumns() const;
+    int columnOf(const QString &field) const;
+    QString fieldAt(int column) const;
+    bool defaultVisible(const QString &key) const;
+    int defaultWidth(int column) const;
+
+    void captureState();
+    void applyState();
+    void applyOrder();
+    void applySort();
+    void applyFilters();
+    void applyGrouping();
+    void updateFooter();
+    void scheduleFooter();
+    ColumnSummary summaryOf(int column, SummaryKind kind) const;
+
+    void syncFromDataset();
+    void viewCurrentChanged(const QModelIndex &current);
+    void groupModelReset();
+    void headerClicked(int logical);
+    void showHeaderMenu(const QPoint &pos);
+    void showFooterMenu(int logical, const QPoint &globalPos);
+    void filterEdited(const QString &field, const QString &text);
+
+    QPointer<Dataset> m_dataset;
+    QList<QMetaObject::Connection> m_datasetConnections;
+    GridFilterProxy *m_proxy;
+    GridGroupModel *m_groups;
+    QTreeView *m_view;
+    QLabel *m_groupLabel;
+    GridFilterRow *m_filterRow;
+    GridFooter *m_footer;
+
+    // The arrangement by field name (keys are lower-case field names). The header
+    // holds the live state of the columns present; this holds the rest.
+    QStringList m_order;
+    QHash<QString, int> m_widths;
+    QHash<QString, bool> m_visible;
+    bool m_onlyListed = false;
+    QHash<QString, QString> m_captions;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QString m_groupField;
+    QHash<QString, GridLayout::FieldText> m_filters;
+    QHash<QString, QPair<QString, SummaryKind>> m_summaries;
+    QSet<QString> m_collapsedGroups;
+
+    bool m_syncing = false;
+    bool m_applying = false;
+    bool m_footerPending = false;
+};
