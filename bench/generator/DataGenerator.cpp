@@ -572,7 +572,8 @@ QList<DataGenerator::Group> DataGenerator::planGroups()
         g.size = sizes[i];
         g.branch = i % branches;
         g.programme = m_rng.weighted(weights);
-        QDate start = m_scale.firstGroupStart.addDays(span * i / qMax(1, count));
+        // Evenly from the first start to the last one planned ahead of the reference day.
+        QDate start = m_scale.firstGroupStart.addDays(span * i / qMax(1, count - 1));
         start = start.addDays(-(start.dayOfWeek() - 1));
         g.start = qMax(start, m_scale.firstGroupStart);
         const TurkishWords::Programme &p = TurkishWords::programmes()[g.programme];

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
@@ -193,6 +194,7 @@ private:
     QList<Teacher> m_teachers;
     QList<Supplier> m_suppliers;
     QList<Product> m_products;
+    QSet<QString> m_purchaseNumbers;
 
     QList<int> m_rowPlan; // rows per trainee still to hand out in the current block
     int m_traineesMade = 0;

@@ -89,7 +89,11 @@ bool DataGenerator::writePurchaseInvoice(const Supplier &s, const QDate &on)
 {
     InvoiceHeader h;
     h.gc = -1;
-    h.number = QChar(u'A' + m_rng.below(26)) + QString::number(m_rng.between(100000, 999999));
+    // The lines find their header by this number, so no two may share one.
+    do
+        h.number = QChar(u'A' + m_rng.below(26)) + QString::number(m_rng.between(100000, 999999));
+    while (m_purchaseNumbers.contains(h.number));
+    m_purchaseNumbers.insert(h.number);
     h.date = on;
     h.cariKodu = QString::number(s.id);
     h.cariAdi = s.name;
