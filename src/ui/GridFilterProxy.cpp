@@ -1,14 +1,15 @@
 #include "ui/GridFilterProxy.h"
 
+#include "data/Money.h"
+
 #include "ui/TurkishText.h"
 #include "ui/ValueOrder.h"
 
 namespace {
 
-bool isTextLike(const QVariant &v)
+template <typename T> int threeWay(const T &a, const T &b)
 {
-    const int id = v.metaType().id();
-    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 } // namespace
@@ -47,28 +48,30 @@ void GridFilterProxy::setSourceModel(QAbstractItemModel *source)
 void GridFilterProxy::dropCaches()
 {
     m_folded.clear();
-    m_sortKeys.clear();
+    m_sortColumns.clear();
 }
 
 void GridFilterProxy::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;
-    const int rows = sourceModel()->rowCount();
+    const QAbstractItemModel *src = sourceModel();
+    const int rows = src->rowCount();
     for (int col = topLeft.column(); col <= bottomRight.column(); ++col) {
-        for (auto *cache : {&m_folded, &m_sortKeys}) {
-            auto it = cache->find(col);
-            if (it == cache->end())
-                continue;
+        if (auto it = m_folded.find(col); it != m_folded.end()) {
             if (it->size() != rows) {
-                cache->erase(it);
-                continue;
+                m_folded.erase(it);
+            } else {
+                for (int r = topLeft.row(); r <= bottomRight.row() && r < rows; ++r)
+                    (*it)[r] = TurkishText::fold(src->index(r, col).data(Qt::DisplayRole).toString());
             }
-            for (int r = topLeft.row(); r <= bottomRight.row() && r < rows; ++r) {
-                const QModelIndex idx = sourceModel()->index(r, col);
-                (*it)[r] = cache == &m_folded ? TurkishText::fold(idx.data(Qt::DisplayRole).toString())
-                                              : TurkishText::sortKey(idx.data(Qt::EditRole).toString());
-            }
+        }
+        if (auto it = m_sortColumns.find(col); it != m_sortColumns.end()) {
+            bool keep = it->empty.size() == rows;
+            for (int r = topLeft.row(); keep && r <= bottomRight.row() && r < rows; ++r)
+                keep = setSortCell(*it, r, src->index(r, col).data(Qt::EditRole));
+            if (!keep)
+                m_sortColumns.erase(it);
         }
     }
 }
@@ -88,19 +91,98 @@ const QList<QString> &GridFilterProxy::foldedColumn(int column) const
     return *it;
 }
 
-const QList<QString> &GridFilterProxy::sortKeyColumn(int column) const
+// Stores one value in the column's cache; false when it does not fit the column's type.
+bool GridFilterProxy::setSortCell(SortColumn &c, int row, const QVariant &v)
 {
-    auto it = m_sortKeys.find(column);
-    if (it == m_sortKeys.end()) {
-        QList<QString> keys;
-        const QAbstractItemModel *src = sourceModel();
-        const int rows = src->rowCount();
-        keys.reserve(rows);
-        for (int r = 0; r < rows; ++r)
-            keys.append(TurkishText::sortKey(src->index(r, column).data(Qt::EditRole).toString()));
-        it = m_sortKeys.insert(column, keys);
+    const bool empty = ValueOrder::isEmpty(v);
+    c.empty[row] = empty;
+    if (empty)
+        return true;
+    if (v.metaType().id() != c.typeId)
+        return false;
+    switch (c.kind) {
+    case SortColumn::Kind::Integer:
+        switch (c.typeId) {
+        case QMetaType::QDate:
+            c.integers[row] = v.toDate().toJulianDay();
+            break;
+        case QMetaType::QDateTime:
+            c.integers[row] = v.toDateTime().toMSecsSinceEpoch();
+            break;
+        case QMetaType::QTime:
+            c.integers[row] = v.toTime().msecsSinceStartOfDay();
+            break;
+        default:
+            c.integers[row] =
+                c.typeId == QMetaType::fromType<Money>().id() ? v.value<Money>().units() : v.toLongLong();
+        }
+        return true;
+    case SortColumn::Kind::Real:
+        c.reals[row] = v.toDouble();
+        return true;
+    case SortColumn::Kind::Text:
+        c.keys[row] = TurkishText::sortKey(v.toString());
+        return true;
+    case SortColumn::Kind::Mixed:
+        return true;
     }
-    return *it;
+    return true;
+}
+
+const GridFilterProxy::SortColumn &GridFilterProxy::sortCache(int column) const
+{
+    auto it = m_sortColumns.find(column);
+    if (it != m_sortColumns.end())
+        return *it;
+    const QAbstractItemModel *src = sourceModel();
+    const int rows = src->rowCount();
+    QList<QVariant> values;
+    values.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        values.append(src->index(r, column).data(Qt::EditRole));
+
+    SortColumn c;
+    c.empty = QList<bool>(rows, true);
+    for (const QVariant &v : std::as_const(values)) {
+        if (!ValueOrder::isEmpty(v)) {
+            c.typeId = v.metaType().id();
+            break;
+        }
+    }
+    switch (c.typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        c.kind = SortColumn::Kind::Integer;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.kind = SortColumn::Kind::Real;
+        break;
+    case QMetaType::QString:
+        c.kind = SortColumn::Kind::Text;
+        break;
+    default:
+        c.kind = c.typeId == QMetaType::fromType<Money>().id() ? SortColumn::Kind::Integer
+                                                               : SortColumn::Kind::Mixed;
+    }
+    if (c.kind == SortColumn::Kind::Integer)
+        c.integers = QList<qint64>(rows, 0);
+    else if (c.kind == SortColumn::Kind::Real)
+        c.reals = QList<double>(rows, 0.0);
+    else if (c.kind == SortColumn::Kind::Text)
+        c.keys = QList<QString>(rows);
+    for (int r = 0; r < rows && c.kind != SortColumn::Kind::Mixed; ++r) {
+        if (!setSortCell(c, r, values[r]))
+            c.kind = SortColumn::Kind::Mixed;
+    }
+    return *m_sortColumns.insert(column, c);
 }
 
 void GridFilterProxy::setColumnFilter(int sourceColumn, const QString &text)
@@ -155,17 +237,27 @@ bool GridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
 
 int GridFilterProxy::compareSourceRows(int sourceColumn, int rowA, int rowB) const
 {
-    const QAbstractItemModel *src = sourceModel();
-    const QVariant a = src->index(rowA, sourceColumn).data(Qt::EditRole);
-    const QVariant b = src->index(rowB, sourceColumn).data(Qt::EditRole);
-    const bool ae = ValueOrder::isEmpty(a);
-    const bool be = ValueOrder::isEmpty(b);
-    if (!ae && !be && isTextLike(a) && isTextLike(b)) {
-        const QList<QString> &keys = sortKeyColumn(sourceColumn);
-        if (rowA < keys.size() && rowB < keys.size())
-            return keys[rowA].compare(keys[rowB]);
+    const SortColumn &c = sortCache(sourceColumn);
+    if (c.kind == SortColumn::Kind::Mixed || rowA >= c.empty.size() || rowB >= c.empty.size()) {
+        const QAbstractItemModel *src = sourceModel();
+        return ValueOrder::compare(src->index(rowA, sourceColumn).data(Qt::EditRole),
+                                   src->index(rowB, sourceColumn).data(Qt::EditRole));
     }
-    return ValueOrder::compare(a, b);
+    const bool ea = c.empty[rowA];
+    const bool eb = c.empty[rowB];
+    if (ea || eb)
+        return ea == eb ? 0 : (ea ? -1 : 1);
+    switch (c.kind) {
+    case SortColumn::Kind::Integer:
+        return threeWay(c.integers[rowA], c.integers[rowB]);
+    case SortColumn::Kind::Real:
+        return threeWay(c.reals[rowA], c.reals[rowB]);
+    case SortColumn::Kind::Text:
+        return c.keys[rowA].compare(c.keys[rowB]);
+    case SortColumn::Kind::Mixed:
+        break;
+    }
+    return 0;
 }
 
 bool GridFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const

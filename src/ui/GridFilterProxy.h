@@ -31,15 +31,28 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    enum class ColumnKind { Unknown, Text, Value };
+    // A column's values reduced once to what sorting compares: numbers, amounts and
+    // dates to integers, texts to Turkish sort keys. Columns of mixed types are
+    // compared value by value instead.
+    struct SortColumn
+    {
+        enum class Kind { Integer, Real, Text, Mixed };
+        Kind kind = Kind::Mixed;
+        int typeId = QMetaType::UnknownType;
+        QList<bool> empty;
+        QList<qint64> integers;
+        QList<double> reals;
+        QList<QString> keys;
+    };
     const QList<QString> &foldedColumn(int column) const;
-    const QList<QString> &sortKeyColumn(int column) const;
+    const SortColumn &sortCache(int column) const;
+    static bool setSortCell(SortColumn &c, int row, const QVariant &v);
     void dropCaches();
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     QHash<int, QString> m_filters; // folded needles by source column
     // Per column and source row: folded display text (filters) and sort keys (texts).
     mutable QHash<int, QList<QString>> m_folded;
-    mutable QHash<int, QList<QString>> m_sortKeys;
+    mutable QHash<int, SortColumn> m_sortColumns;
     QList<QMetaObject::Connection> m_sourceConnections;
 };

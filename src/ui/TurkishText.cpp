@@ -1,5 +1,7 @@
 #include "ui/TurkishText.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,30 +34,47 @@ QString TurkishText::fold(QStringView text)
     return out;
 }
 
+namespace {
+
+char16_t keyOfFolded(QChar c)
+{
+    int idx = alphabetIndex(c);
+    if (idx >= 0)
+        return char16_t(LetterBase + idx * 2);
+    // â, î, û and the like sort right after their base letter.
+    if (c.decompositionTag() == QChar::Canonical) {
+        idx = alphabetIndex(c.decomposition().at(0));
+        if (idx >= 0)
+            return char16_t(LetterBase + idx * 2 + 1);
+    }
+    if (c.unicode() < LetterBase)
+        return c.unicode();
+    return char16_t(std::min<int>(0xFFFF, c.unicode() + 0x1000));
+}
+
+// Keys of the characters a Turkish text mostly holds, worked out once.
+constexpr int TableSize = 0x0250;
+const std::array<char16_t, TableSize> &keyTable()
+{
+    static const std::array<char16_t, TableSize> table = [] {
+        std::array<char16_t, TableSize> t{};
+        for (int i = 0; i < TableSize; ++i)
+            t[i] = keyOfFolded(QChar(char16_t(i)));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString TurkishText::sortKey(QStringView text)
 {
     const QString folded = fold(text);
-    QString key;
-    key.reserve(folded.size());
-    for (const QChar c : folded) {
-        int idx = alphabetIndex(c);
-        if (idx >= 0) {
-            key += QChar(char16_t(LetterBase + idx * 2));
-            continue;
-        }
-        // â, î, û and the like sort right after their base letter.
-        if (c.decompositionTag() == QChar::Canonical) {
-            idx = alphabetIndex(c.decomposition().at(0));
-            if (idx >= 0) {
-                key += QChar(char16_t(LetterBase + idx * 2 + 1));
-                continue;
-            }
-        }
-        if (c.unicode() < LetterBase)
-            key += c;
-        else
-            key += QChar(char16_t(std::min<int>(0xFFFF, c.unicode() + 0x1000)));
-    }
+    const auto &table = keyTable();
+    QString key(folded.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const QChar c : folded)
+        *out++ = QChar(c.unicode() < TableSize ? table[c.unicode()] : keyOfFolded(c));
     return key;
 }
 
