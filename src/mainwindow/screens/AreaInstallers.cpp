@@ -1,0 +1,11 @@
+#include "mainwindow/screens/AreaInstallers.h"
+
+#include "mainwindow/screens/FrameCommands.h"
+
+// One line per area; an area that has not landed yet leaves its commands disabled.
+QList<AreaInstaller> areaInstallers()
+{
+    return {
+        installFrameScreens,
+    };
+}

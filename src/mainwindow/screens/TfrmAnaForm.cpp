@@ -1,0 +1,945 @@
+#include "mainwindow/screens/TfrmAnaForm.h"
+
+#include "data/DataModule.h"
+#include "data/Money.h"
+#include "mainwindow/AmountInWords.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/screens/AreaInstallers.h"
+#include "mainwindow/screens/MainWindowStyle.h"
+#include "mainwindow/screens/NavigationBar.h"
+#include "mainwindow/screens/Ribbon.h"
+#include "session/AyarDosyalari.h"
+#include "session/Oturum.h"
+#include "session/PasswordHash.h"
+#include "session/SingleInstance.h"
+#include "session/screens/TAcilisFormu.h"
+#include "ui/AppMessages.h"
+#include "ui/DataGrid.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+TfrmAnaForm *g_main = nullptr;
+
+QString sqlDate(const QDate &d)
+{
+    return d.toString(u"yyyy-MM-dd"_s);
+}
+} // namespace
+
+TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm), m_session(session)
+{
+    g_main = this;
+    setObjectName(u"TfrmAnaForm"_s);
+    resize(1280, 800);
+    createActions();
+    createRibbon();
+    createToolbars();
+    createPages();
+    createStatusBar();
+    installFrameCommands();
+    installAreas();
+    disableUnhandled();
+
+    // Creation
+    m_nav->setActiveGroup(Kursiyer);
+    m_ribbon->setCurrentIndex(0);
+    m_session.SmsGonderimUrl = m_dm.sysVar(u"TANIM_sms_gonderim_url"_s);
+    m_session.SmsMsgHeader = m_dm.sysVar(u"TANIM_sms_msgheader"_s);
+    m_session.SmsPassword = m_dm.sysVar(u"TANIM_sms_password"_s);
+    m_session.SmsUserCode = m_dm.sysVar(u"TANIM_sms_usercode"_s);
+    m_session.SmsHitapCumlesi = m_dm.sysVar(u"TANIM_sms_hitap_cumlesi"_s);
+    // The reading screen skips nothing else on a bad port number here: the port stays 0.
+    const QString portError = loadOptions(m_session);
+    if (!portError.isEmpty())
+        AppMessages::error(portError, QString(), this);
+    setWindowTitle(u"Velunat Nefta7 Programı V"_s + m_dm.sysVar(u"TANIM_VERSION_INTEGER"_s));
+    showToolbar(u"Adres Defteri"_s);
+    onInnerPage(u"Grup Listesi"_s);
+    showTopPage(u"Kursiyer İşlemleri"_s);
+    Grid_Ayarlarini_Yukle();
+    qApp->installEventFilter(this);
+}
+
+TfrmAnaForm::~TfrmAnaForm()
+{
+    if (g_main == this)
+        g_main = nullptr;
+}
+
+TfrmAnaForm *TfrmAnaForm::instance()
+{
+    return g_main;
+}
+
+QList<QPair<QString, QString>> TfrmAnaForm::layoutFiles()
+{
+    return {{u"cxGridDBTableView1"_s, u"GrublerGr.ini"_s},
+            {u"cxGridDBTableView2"_s, u"KursiyerlerGr.ini"_s},
+            {u"cxGridDBTableView3"_s, u"TaksitlerGr.ini"_s},
+            {u"cxGridDBTableView6"_s, u"KasaGr.ini"_s},
+            {u"cxGridDBTableView7"_s, u"FaturalarGr.ini"_s},
+            {u"cxGridDBTableView9"_s, u"FaturalarListeStokGr.ini"_s},
+            {u"cxGridDBTableViewFirmalar"_s, u"FirmalarGr.ini"_s},
+            {u"cxGridDBTableViewTeklifler"_s, u"TekliflerGr.ini"_s},
+            {u"cxGridDBTableViewTekliflerDetay"_s, u"TekliflerDetayFirmaGr.ini"_s},
+            {u"cxGridDBTableViewGrupluKursiyerler"_s, u"GrupluKursiyerlerGr.ini"_s},
+            {u"cxGridDBTableViewTumVerilenKitaplar"_s, u"GrupluTumKursiyerlereVerilenKitaplarGr.ini"_s},
+            {u"cxGrid_GorusmelerDBTableViewAdaylar"_s, u"AdaylarGr.ini"_s},
+            {u"cxGridDBTableViewAdaylarGorusmelerFull"_s, u"AdaylarGorusmelerFullGr.ini"_s},
+            {u"cxGridDBTableViewAdaylarGorusmelerFull_Hatirlatma"_s, u"AdaylarGorusmelerFull_HatirlatmaGr.ini"_s}};
+}
+
+// --------------------------------------------------------------------------- building
+
+void TfrmAnaForm::createActions()
+{
+    auto *colours = new QActionGroup(this);
+    auto *quickPos = new QActionGroup(this);
+    for (const CommandDef &c : CommandMap::commands()) {
+        auto *a = new QAction(QIcon::fromTheme(c.icon), c.caption, this);
+        a->setObjectName(c.id);
+        a->setIconVisibleInMenu(true);
+        if (c.kind == CommandDef::Kind::Toggle || c.kind == CommandDef::Kind::Radio)
+            a->setCheckable(true);
+        if (c.id.startsWith(u"renk."_s))
+            colours->addAction(a);
+        if (c.id == u"hizliYukarida"_s || c.id == u"hizliAsagida"_s)
+            quickPos->addAction(a);
+        if (c.inert)
+            a->setEnabled(false);
+        const QString id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            const CommandDef *def = CommandMap::find(id);
+            auto it = m_handlers.constFind(id);
+            if (!def || it == m_handlers.constEnd())
+                return;
+            if (def->rightsGuard && !rightsAllow())
+                return;
+            if (def->maintenancePassword && !askMaintenancePassword())
+                return;
+            (*it)();
+        });
+        m_actions.insert(c.id, a);
+    }
+}
+
+void TfrmAnaForm::createRibbon()
+{
+    m_ribbon = new Ribbon;
+    for (const QString &tab : CommandMap::tabs()) {
+        m_ribbon->addRibbonTab(tab);
+        for (const CommandDef *c : CommandMap::ofTab(tab)) {
+            if (c->menu.isEmpty())
+                m_ribbon->addAction(tab, c->group, m_actions.value(c->id));
+            else
+                m_ribbon->addMenuAction(tab, c->group, c->menu, m_actions.value(c->id),
+                                        QIcon::fromTheme(c->icon));
+        }
+    }
+    // The application button with its menu.
+    m_appButton = new QToolButton;
+    m_appButton->setText(u"Velunat"_s);
+    m_appButton->setIcon(QIcon::fromTheme(u"applications-office"_s));
+    m_appButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_appButton->setPopupMode(QToolButton::InstantPopup);
+    auto *appMenu = new QMenu(m_appButton);
+    appMenu->addAction(m_actions.value(u"hakkinda"_s));
+    appMenu->addAction(m_actions.value(u"cikis"_s));
+    m_appButton->setMenu(appMenu);
+    m_ribbon->setCornerWidget(m_appButton, Qt::TopLeftCorner);
+
+    m_quickAccess = new QToolBar(u"Hızlı Erişim"_s);
+    m_quickAccess->setObjectName(u"HizliErisim"_s);
+    m_quickAccess->setIconSize(QSize(16, 16));
+    m_quickAccess->setMovable(false);
+    for (const char *id : {"nav.kursiyer", "nav.kasa", "smsHatirlatma", "cikis"})
+        m_quickAccess->addAction(m_actions.value(QString::fromLatin1(id)));
+
+    auto *top = new QWidget;
+    auto *v = new QVBoxLayout(top);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(m_quickAccess);
+    v->addWidget(m_ribbon);
+    setMenuWidget(top);
+}
+
+void TfrmAnaForm::createToolbars()
+{
+    for (const QString &name : {u"Adres Defteri"_s, u"Kasa"_s, u"Fatura"_s, u"Firmalar"_s, u"Adaylar"_s}) {
+        auto *tb = new QToolBar(name, this);
+        tb->setObjectName(u"Toolbar_"_s + name);
+        tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tb->setIconSize(QSize(18, 18));
+        tb->setMovable(false);
+        QHash<QString, QMenu *> menus;
+        for (const CommandDef *c : CommandMap::ofToolbar(name)) {
+            QAction *a = m_actions.value(c->id);
+            if (c->menu.isEmpty()) {
+                tb->addAction(a);
+                continue;
+            }
+            QMenu *m = menus.value(c->menu);
+            if (!m) {
+                auto *b = new QToolButton(tb);
+                b->setText(c->menu);
+                b->setIcon(QIcon::fromTheme(c->icon));
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                b->setPopupMode(QToolButton::InstantPopup);
+                m = new QMenu(b);
+                b->setMenu(m);
+                QAction *holder = tb->addWidget(b);
+                holder->setObjectName(u"menu:"_s + c->menu);
+                menus.insert(c->menu, m);
+            }
+            m->addAction(a);
+        }
+        addToolBar(Qt::TopToolBarArea, tb);
+        tb->hide();
+        m_toolbars.insert(name, tb);
+    }
+}
+
+DataGrid *TfrmAnaForm::addGrid(QWidget *pageWidget, const QString &viewName, Dataset *dataset)
+{
+    auto *g = new DataGrid(pageWidget);
+    g->setObjectName(viewName);
+    g->setDataset(dataset);
+    pageWidget->layout()->addWidget(g);
+    m_grids.insert(viewName, g);
+    return g;
+}
+
+void TfrmAnaForm::createPages()
+{
+    m_nav = new NavigationBar(CommandMap::navigationGroups());
+    m_pages = new QStackedWidget;
+    const auto makePage = [this](const QString &caption) {
+        auto *w = new QWidget;
+        w->setObjectName(caption);
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        m_pageByCaption.insert(caption, w);
+        return w;
+    };
+
+    // Kursiyer İşlemleri with its header and four inner pages.
+    QWidget *trainee = makePage(u"Kursiyer İşlemleri"_s);
+    m_traineeHeader = new QLabel(u" Gösterilen : Son ... Kayıt"_s);
+    m_traineeHeader->setObjectName(u"cxHeader1"_s);
+    trainee->layout()->addWidget(m_traineeHeader);
+    m_traineeTabs = new QTabWidget;
+    trainee->layout()->addWidget(m_traineeTabs);
+    QWidget *groups = makePage(u"Grup Listesi"_s);
+    auto *groupSplit = new QSplitter(Qt::Vertical);
+    auto *groupGridHost = new QWidget;
+    groupGridHost->setLayout(new QVBoxLayout);
+    groupGridHost->layout()->setContentsMargins(0, 0, 0, 0);
+    addGrid(groupGridHost, u"cxGridDBTableView1"_s, m_dm.ZQuery_Grublar);
+    m_followUpPanel = new QWidget;
+    m_followUpPanel->setObjectName(u"PanelGorusulmesiGerekenler"_s);
+    m_followUpPanel->setLayout(new QVBoxLayout);
+    m_followUpPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    addGrid(m_followUpPanel, u"cxGridDBTableViewAdaylarGorusmelerFull_Hatirlatma"_s,
+            m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma);
+    groupSplit->addWidget(groupGridHost);
+    groupSplit->addWidget(m_followUpPanel);
+    groupSplit->setSizes({500, 163});
+    m_followUpPanel->hide();
+    groups->layout()->addWidget(groupSplit);
+    m_traineeTabs->addTab(groups, u"Grup Listesi"_s);
+    QWidget *trainees = makePage(u"Kursiyer Listesi"_s);
+    addGrid(trainees, u"cxGridDBTableView2"_s, m_dm.ZQuery_Kursiyerler);
+    m_traineeTabs->addTab(trainees, u"Kursiyer Listesi"_s);
+    QWidget *grouped = makePage(u"Gruplu Kursiyer Listesi"_s);
+    auto *note = new QLabel(u"Dikkat : grub, konu, grpprog, grpdevre, ogretmen bilgisi herhangi biri eksik olan "
+                            u"grupların kursiyerleri burada listelenmez!"_s);
+    note->setWordWrap(true);
+    grouped->layout()->addWidget(note);
+    addGrid(grouped, u"cxGridDBTableViewGrupluKursiyerler"_s, m_dm.ZQueryGrupluTumKursiyerler);
+    m_traineeTabs->addTab(grouped, u"Gruplu Kursiyer Listesi"_s);
+    QWidget *books = makePage(u"Kursiyerlere Verilen Kitaplar"_s);
+    addGrid(books, u"cxGridDBTableViewTumVerilenKitaplar"_s, m_dm.ZQueryTumKursiyerlereVerilenKitaplar);
+    m_traineeTabs->addTab(books, u"Kursiyerlere Verilen Kitaplar"_s);
+    connect(m_traineeTabs, &QTabWidget::currentChanged, this,
+            [this](int i) { onInnerPage(m_traineeTabs->tabText(i)); });
+    m_pages->addWidget(trainee);
+
+    QWidget *instalments = makePage(u"Taksitler"_s);
+    addGrid(instalments, u"cxGridDBTableView3"_s, m_dm.ZQuery_Taksitler_Carili);
+    m_pages->addWidget(instalments);
+    QWidget *cash = makePage(u"Kasa"_s);
+    addGrid(cash, u"cxGridDBTableView6"_s, m_dm.ZQuery_Kasa);
+    m_pages->addWidget(cash);
+
+    QWidget *invoice = makePage(u"Fatura"_s);
+    m_invoiceTabs = new QTabWidget;
+    invoice->layout()->addWidget(m_invoiceTabs);
+    QWidget *invoices = makePage(u"Faturalar  "_s);
+    addGrid(invoices, u"cxGridDBTableView7"_s, m_dm.ZQuery_Fatura);
+    m_invoiceTabs->addTab(invoices, u"Faturalar  "_s);
+    QWidget *invoiceLines = makePage(u"Fatura Stok Raporları"_s);
+    addGrid(invoiceLines, u"cxGridDBTableView9"_s, m_dm.ZQuery_Fatura_Hareket);
+    m_invoiceTabs->addTab(invoiceLines, u"Fatura Stok Raporları"_s);
+    QWidget *stock = makePage(u"Stok Mevcudu"_s);
+    addGrid(stock, u"cxGridDBTableView5"_s, m_dm.ZQueryStokMevcudu);
+    m_invoiceTabs->addTab(stock, u"Stok Mevcudu"_s);
+    m_pages->addWidget(invoice);
+
+    QWidget *register_ = makePage(u"Evrak Defteri"_s);
+    addGrid(register_, u"cxGridDBTableView4"_s, m_dm.ZQuery_Evrak_Defteri);
+    m_pages->addWidget(register_);
+    QWidget *companies = makePage(u"Firmalar"_s);
+    addGrid(companies, u"cxGridDBTableViewFirmalar"_s, m_dm.ZQuery_firmalar);
+    m_pages->addWidget(companies);
+
+    QWidget *offers = makePage(u"Teklifler"_s);
+    m_offerTabs = new QTabWidget;
+    offers->layout()->addWidget(m_offerTabs);
+    QWidget *offerList = makePage(u"Teklifler "_s);
+    addGrid(offerList, u"cxGridDBTableViewTeklifler"_s, m_dm.ZQuery_firmalar_teklif);
+    m_offerTabs->addTab(offerList, u"Teklifler"_s);
+    QWidget *offerLines = makePage(u"Teklifler Listesi"_s);
+    addGrid(offerLines, u"cxGridDBTableViewTekliflerDetay"_s, m_dm.ZQuery_firmalar_teklif_detay_firma);
+    m_offerTabs->addTab(offerLines, u"Teklifler Listesi"_s);
+    m_pages->addWidget(offers);
+
+    QWidget *candidates = makePage(u"Adaylar"_s);
+    m_candidateTabs = new QTabWidget;
+    candidates->layout()->addWidget(m_candidateTabs);
+    QWidget *candidateList = makePage(u"Adaylar "_s);
+    addGrid(candidateList, u"cxGrid_GorusmelerDBTableViewAdaylar"_s, m_dm.ZQueryAdaylar);
+    m_candidateTabs->addTab(candidateList, u"Adaylar"_s);
+    QWidget *candidateFull = makePage(u"Adaylar ve Görüşmeleri"_s);
+    addGrid(candidateFull, u"cxGridDBTableViewAdaylarGorusmelerFull"_s, m_dm.ZQueryAdaylarGorusmelerFull);
+    m_candidateTabs->addTab(candidateFull, u"Adaylar ve Görüşmeleri"_s);
+    m_pages->addWidget(candidates);
+
+    auto *split = new QSplitter(Qt::Horizontal);
+    split->addWidget(m_nav);
+    split->addWidget(m_pages);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 1060});
+    setCentralWidget(split);
+    connect(m_nav, &NavigationBar::groupActivated, this, &TfrmAnaForm::onNavigationGroup);
+}
+
+void TfrmAnaForm::createStatusBar()
+{
+    auto *vendor = new QLabel(u"Velunat Yazılım"_s);
+    m_serverLabel = new QLabel(u"Server : "_s);
+    m_dbLabel = new QLabel(u"DB : "_s);
+    m_smsLabel = new QLabel(u"SMS Bilgi :"_s);
+    m_smsLabel->setObjectName(u"SmsBilgi"_s);
+    m_smsLabel->installEventFilter(this);
+    statusBar()->addWidget(vendor);
+    statusBar()->addWidget(m_serverLabel);
+    statusBar()->addWidget(m_dbLabel);
+    statusBar()->addWidget(m_smsLabel, 1);
+    const char *keys[] = {"CAPS", "NUM", "SCRL", "INS"};
+    for (int i = 0; i < 4; ++i) {
+        m_keyLabels[i] = new QLabel(QString::fromLatin1(keys[i]));
+        m_keyLabels[i]->setMinimumWidth(36);
+        m_keyLabels[i]->setAlignment(Qt::AlignCenter);
+        m_keyLabels[i]->setEnabled(false);
+        statusBar()->addPermanentWidget(m_keyLabels[i]);
+    }
+    m_keyLabels[3]->setEnabled(true);
+}
+
+// --------------------------------------------------------------------------- commands
+
+QAction *TfrmAnaForm::command(const QString &id) const
+{
+    return m_actions.value(id);
+}
+
+void TfrmAnaForm::setCommandHandler(const QString &id, std::function<void()> handler)
+{
+    m_handlers.insert(id, std::move(handler));
+    if (QAction *a = m_actions.value(id)) {
+        const CommandDef *def = CommandMap::find(id);
+        a->setEnabled(def && !def->inert);
+    }
+}
+
+bool TfrmAnaForm::rightsAllow()
+{
+    if (!AccessRights{m_session.YazmaIzni, {}, {}, {}}.restricted())
+        return true;
+    AppMessages::error(u"Yetkisiz erişim!"_s, QString(), this);
+    return false;
+}
+
+bool TfrmAnaForm::askMaintenancePassword()
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, u"Şifre Girişi"_s, u"Şifrenizi Giriniz"_s, QLineEdit::Password,
+                                                QString(), &ok);
+    if (!ok)
+        return false;
+    // Kept as a hash among the program definitions; never built in.
+    const QString stored = m_dm.sysVar(u"TANIM_BAKIM_SIFRESI"_s);
+    if (stored.isEmpty())
+        return false;
+    return PasswordHash::check(stored, typed).match;
+}
+
+void TfrmAnaForm::installFrameCommands()
+{
+    setCommandHandler(u"nav.kursiyer"_s, [this] { m_nav->setActiveGroup(Kursiyer); });
+    // The guard runs in the group switch itself, so the ribbon does not ask twice.
+    setCommandHandler(u"nav.fatura"_s, [this] { m_nav->setActiveGroup(Fatura); });
+    setCommandHandler(u"nav.taksitler"_s, [this] { m_nav->setActiveGroup(Taksitler); });
+    setCommandHandler(u"nav.kasa"_s, [this] { m_nav->setActiveGroup(Kasa); });
+    setCommandHandler(u"gorusmeHatirlatma"_s, [this] { toggleFollowUpPanel(); });
+    setCommandHandler(u"otomatikHesaplama"_s,
+                      [this] { toggleAutomaticBalance(m_actions.value(u"otomatikHesaplama"_s)->isChecked()); });
+    setCommandHandler(u"cikis"_s, [this] { closeProgram(); });
+    setCommandHandler(u"renk.mavi"_s, [this] {
+        SetColorScheme(u"Blue"_s);
+        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Mavi"_s);
+    });
+    setCommandHandler(u"renk.siyah"_s, [this] {
+        SetColorScheme(u"Black"_s);
+        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Siyah"_s);
+    });
+    setCommandHandler(u"renk.gumus"_s, [this] {
+        SetColorScheme(u"Silver"_s);
+        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Gri"_s);
+    });
+    m_actions.value(u"yeniMenu"_s)->setChecked(true);
+    m_actions.value(u"uygulamaDugmeleri"_s)->setChecked(true);
+    m_actions.value(u"hizliErisim"_s)->setChecked(true);
+    m_actions.value(u"hizliYukarida"_s)->setChecked(true);
+    setCommandHandler(u"yeniMenu"_s, [this] {
+        const bool on = m_actions.value(u"yeniMenu"_s)->isChecked();
+        m_ribbon->setDocumentMode(on);
+        m_actions.value(u"uygulamaDugmeleri"_s)->setEnabled(on);
+    });
+    setCommandHandler(u"uygulamaDugmeleri"_s,
+                      [this] { m_appButton->setVisible(m_actions.value(u"uygulamaDugmeleri"_s)->isChecked()); });
+    setCommandHandler(u"hizliErisim"_s, [this] {
+        const bool on = m_actions.value(u"hizliErisim"_s)->isChecked();
+        m_quickAccess->setVisible(on);
+        m_actions.value(u"hizliYukarida"_s)->setEnabled(on);
+        m_actions.value(u"hizliAsagida"_s)->setEnabled(on);
+    });
+    const auto placeQuick = [this](bool above) {
+        auto *v = static_cast<QVBoxLayout *>(menuWidget()->layout());
+        v->removeWidget(m_quickAccess);
+        v->insertWidget(above ? 0 : 1, m_quickAccess);
+    };
+    setCommandHandler(u"hizliYukarida"_s, [placeQuick] { placeQuick(true); });
+    setCommandHandler(u"hizliAsagida"_s, [placeQuick] { placeQuick(false); });
+    const auto about = [this] {
+        TAcilisFormu about(m_session.ProgramKlasoru, this);
+        about.exec();
+    };
+    setCommandHandler(u"hakkinda"_s, about);
+    setCommandHandler(u"yardim"_s, [this] {
+        const QString help = QDir(m_session.ProgramKlasoru).filePath(u"Yardim.chm"_s);
+        if (!QFile::exists(help)) {
+            AppMessages::warning(u"Yardım Dosyası Bulunamadı. Eksik Yükleme!"_s, QString(), this);
+            return;
+        }
+        showMinimized();
+        startExternal({u"xchm"_s, u"kchmviewer"_s, u"okular"_s, u"xdg-open"_s, help});
+    });
+    setCommandHandler(u"hesapMakinesi"_s, [this] {
+        showMinimized();
+        startExternal({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"qalculate-gtk"_s, u"xcalc"_s});
+    });
+    setCommandHandler(u"excel"_s, [this] {
+        showMinimized();
+        startExternal({u"localc"_s, u"libreoffice --calc"_s, u"gnumeric"_s});
+    });
+    setCommandHandler(u"word"_s, [this] {
+        showMinimized();
+        startExternal({u"lowriter"_s, u"libreoffice --writer"_s, u"abiword"_s});
+    });
+    for (const char *key : {"link.anasayfa", "link.programlar", "link.indirme", "link.iletisim"}) {
+        const QString k = QString::fromLatin1(key);
+        setCommandHandler(k, [this, k] { openLink(k); });
+    }
+    m_smsLabel->setCursor(Qt::PointingHandCursor);
+}
+
+void TfrmAnaForm::startExternal(const QStringList &candidates)
+{
+    // The last entry may be an argument for every candidate (a file to open).
+    QString argument;
+    QStringList programs = candidates;
+    if (!programs.isEmpty() && programs.last().contains(QDir::separator())) {
+        argument = programs.takeLast();
+    }
+    for (const QString &p : std::as_const(programs)) {
+        QStringList parts = p.split(u' ');
+        const QString exe = QStandardPaths::findExecutable(parts.takeFirst());
+        if (exe.isEmpty())
+            continue;
+        if (!argument.isEmpty())
+            parts.append(argument);
+        if (QProcess::startDetached(exe, parts))
+            return;
+    }
+    // A program that cannot be started gives no message.
+}
+
+void TfrmAnaForm::openLink(const QString &key)
+{
+    // The four addresses are program definitions, so every PC opens the same pages.
+    static const QHash<QString, QString> names{{u"link.anasayfa"_s, u"TANIM_LINK_ANASAYFA"_s},
+                                               {u"link.programlar"_s, u"TANIM_LINK_PROGRAMLAR"_s},
+                                               {u"link.indirme"_s, u"TANIM_LINK_INDIRME"_s},
+                                               {u"link.iletisim"_s, u"TANIM_LINK_ILETISIM"_s}};
+    const QUrl url(m_dm.sysVar(names.value(key)), QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s))
+        QDesktopServices::openUrl(url);
+}
+
+void TfrmAnaForm::installAreas()
+{
+    for (const auto &install : areaInstallers())
+        install(*this);
+}
+
+void TfrmAnaForm::disableUnhandled()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (!m_handlers.contains(it.key())) {
+            it.value()->setEnabled(false);
+            it.value()->setToolTip(u"Bu komut henüz kullanılamıyor."_s);
+        }
+    }
+}
+
+// --------------------------------------------------------------------------- showing
+
+void TfrmAnaForm::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        firstShow();
+    }
+}
+
+void TfrmAnaForm::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_activated) {
+        m_activated = true;
+        firstActivation();
+    }
+}
+
+void TfrmAnaForm::applyRights()
+{
+    Dataset *u = m_dm.ZQuery_Users;
+    if (u->isOpen() && u->currentRow() >= 0)
+        m_rights = AccessRights{m_session.YazmaIzni, u->text(u"KursiyerIzni"_s), u->text(u"MuhasebeIzni"_s),
+                                u->text(u"TeklifIzni"_s)};
+    else
+        m_rights = AccessRights{m_session.YazmaIzni, {}, {}, {}};
+    for (const CommandDef &c : CommandMap::commands())
+        if (m_rights.commandHidden(c))
+            m_actions.value(c.id)->setVisible(false);
+    m_ribbon->updateMenuButtons();
+    for (int g : m_rights.hiddenNavigationGroups())
+        m_nav->setGroupVisible(g, false);
+    for (const QString &p : m_rights.hiddenPages()) {
+        if (QWidget *w = m_pageByCaption.value(p)) {
+            if (m_traineeTabs->indexOf(w) >= 0)
+                m_traineeTabs->setTabVisible(m_traineeTabs->indexOf(w), false);
+            else if (m_invoiceTabs->indexOf(w) >= 0)
+                m_invoiceTabs->setTabVisible(m_invoiceTabs->indexOf(w), false);
+            w->setProperty("hiddenByRights", true);
+        }
+    }
+    if (DataGrid *g = grid(u"cxGridDBTableView2"_s))
+        for (const QString &f : m_rights.hiddenTraineeColumns())
+            g->setColumnHidden(f, true);
+}
+
+void TfrmAnaForm::firstShow()
+{
+    m_serverLabel->setText(u"Server : "_s + m_session.VtSunucu);
+    m_dbLabel->setText(u"DB : "_s + m_session.VtAdi);
+    activateInnerPage(u"Grup Listesi"_s);
+    m_dm.ZQuery_UniteSinavAdlari->open();
+    applyRights();
+    if (m_session.GirisIptal == 1) {
+        SingleInstance::ProgramiSonlandir();
+        return;
+    }
+    m_session.FaturaYonu = 1;
+
+    Dataset *g = m_dm.ZQuery_Grublar;
+    g->setSql(u"select * from grub where GKursDurumu = 'Devam Ediyor'"_s);
+    if (g->open())
+        g->last();
+    m_dm.ZQueryOdemeTurleri->setSql(u"Select * from odeme_turu"_s);
+    m_dm.ZQueryOdemeTurleri->open();
+    m_dm.ZQuery_Kurum->setSql(u"Select * from kurum"_s);
+    if (m_dm.ZQuery_Kurum->open())
+        m_session.KurumKodu = m_dm.ZQuery_Kurum->text(u"KKursKodu"_s);
+    for (Dataset *d : {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Konular, m_dm.ZQuery_Grpprog, m_dm.ZQuery_Sertifika_Sinavi,
+                       m_dm.ZQuery_Ogretmen})
+        d->open();
+
+    const int start = m_rights.startGroup();
+    if (start == Kursiyer) {
+        m_nav->setActiveGroup(Taksitler);
+        m_nav->setActiveGroup(Kursiyer);
+    } else {
+        m_nav->setActiveGroup(start);
+    }
+    onInnerPage(activeInnerPage());
+
+    // Start-up reminders and the follow-up panel belong to the areas that own them; they
+    // run through the navigation hooks of group 0 and the follow-up dataset below.
+    Dataset *due = m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma;
+    due->setParam(u"tarih"_s, QDate::currentDate());
+    const bool anyDue = due->open() && due->recordCount() > 0;
+    if (anyDue || m_session.GORUSULMESI_GEREKENLER_PANELI == u"Evet"_s)
+        setFollowUpPanelVisible(true, false);
+}
+
+void TfrmAnaForm::firstActivation()
+{
+    m_actions.value(u"otomatikHesaplama"_s)->setChecked(m_session.otomatikBakiye());
+    const QString renk = m_session.AnaRenk;
+    const QString scheme = renk == u"Gri"_s ? u"Silver"_s : renk == u"Siyah"_s ? u"Black"_s : u"Blue"_s;
+    SetColorScheme(scheme);
+    m_actions.value(scheme == u"Silver"_s  ? u"renk.gumus"_s
+                    : scheme == u"Black"_s ? u"renk.siyah"_s
+                                           : u"renk.mavi"_s)
+        ->setChecked(true);
+}
+
+void TfrmAnaForm::SetColorScheme(const QString &scheme)
+{
+    m_colorScheme = scheme;
+    setStyleSheet(MainWindowStyle::sheet(scheme));
+}
+
+void TfrmAnaForm::setSmsStatus(const QString &text)
+{
+    m_smsLabel->setText(u"SMS Bilgi : "_s + text);
+}
+
+// --------------------------------------------------------------------------- navigation
+
+void TfrmAnaForm::selectNavigationGroup(int index)
+{
+    m_nav->setActiveGroup(index);
+}
+
+void TfrmAnaForm::addNavigationHook(int group, std::function<void()> hook)
+{
+    m_navHooks[group].append(std::move(hook));
+}
+
+QWidget *TfrmAnaForm::page(const QString &caption) const
+{
+    return m_pageByCaption.value(caption);
+}
+
+DataGrid *TfrmAnaForm::grid(const QString &viewName) const
+{
+    return m_grids.value(viewName);
+}
+
+QToolBar *TfrmAnaForm::toolbar(const QString &name) const
+{
+    return m_toolbars.value(name);
+}
+
+void TfrmAnaForm::setTraineeHeader(const QString &text)
+{
+    m_traineeHeader->setText(text);
+}
+
+QString TfrmAnaForm::traineeHeader() const
+{
+    return m_traineeHeader->text();
+}
+
+void TfrmAnaForm::activateInnerPage(const QString &caption)
+{
+    for (QTabWidget *tabs : {m_traineeTabs, m_invoiceTabs, m_offerTabs, m_candidateTabs}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == caption) {
+                if (tabs->currentIndex() == i)
+                    onInnerPage(caption);
+                else
+                    tabs->setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+}
+
+QString TfrmAnaForm::activeInnerPage() const
+{
+    return m_traineeTabs->tabText(m_traineeTabs->currentIndex());
+}
+
+void TfrmAnaForm::showToolbar(const QString &name)
+{
+    for (auto it = m_toolbars.cbegin(); it != m_toolbars.cend(); ++it)
+        it.value()->setVisible(it.key() == name && !m_rights.hiddenToolbars().contains(name));
+}
+
+void TfrmAnaForm::showTopPage(const QString &caption)
+{
+    if (QWidget *w = m_pageByCaption.value(caption))
+        m_pages->setCurrentWidget(w);
+}
+
+void TfrmAnaForm::onInnerPage(const QString &caption)
+{
+    QToolBar *tb = m_toolbars.value(u"Adres Defteri"_s);
+    if (!tb || m_nav->activeGroup() != Kursiyer) {
+        Q_EMIT innerPageActivated(caption);
+        return;
+    }
+    const QStringList groupCommands{u"grupEkle"_s, u"grupDuzenle"_s, u"grubuSil"_s};
+    const QStringList traineeCommands{u"kayitEkle"_s, u"kayitDuzenle"_s, u"kayitSil"_s, u"yenile"_s,
+                                      u"kes"_s,       u"kopyala"_s,      u"yapistir"_s};
+    const bool groupPage = caption == u"Grup Listesi"_s;
+    const bool traineePage = caption == u"Kursiyer Listesi"_s;
+    for (const QString &id : groupCommands)
+        m_actions.value(id)->setVisible(groupPage);
+    for (const QString &id : traineeCommands)
+        m_actions.value(id)->setVisible(traineePage);
+    for (QAction *a : tb->actions()) {
+        const QString n = a->objectName();
+        if (n == u"menu:&Yazdır"_s)
+            a->setVisible(groupPage);
+        else if (n == u"menu:Grup"_s || n == u"menu:Listeler"_s)
+            a->setVisible(traineePage);
+    }
+    showToolbar(groupPage || traineePage ? u"Adres Defteri"_s : QString());
+    Q_EMIT innerPageActivated(caption);
+}
+
+bool TfrmAnaForm::requeryGroup(int index)
+{
+    switch (index) {
+    case Kursiyer: {
+        Dataset *k = m_dm.ZQuery_Kursiyerler;
+        k->setSql(u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' "
+                  u"ORDER BY id"_s);
+        k->setParam(u"grup"_s, m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
+        k->open();
+        Dataset *c = m_dm.ZQuery_Kasa;
+        c->setSql(u"SELECT * from kasa WHERE musid = :musid AND COALESCE(SilindiMi, '') <> 'Evet' "
+                  u"ORDER BY tarih DESC"_s);
+        c->setParam(u"musid"_s, k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant());
+        c->open();
+        showToolbar(u"Adres Defteri"_s);
+        showTopPage(u"Kursiyer İşlemleri"_s);
+        onInnerPage(activeInnerPage());
+        return true;
+    }
+    case Taksitler:
+        showToolbar(QString());
+        showTopPage(u"Taksitler"_s);
+        return true;
+    case Kasa: {
+        m_dm.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
+        m_dm.ZQuery_Urunler->open();
+        Dataset *c = m_dm.ZQuery_Kasa;
+        c->setSql(u"SELECT * from kasa WHERE tarih = :bugun AND COALESCE(SilindiMi, '') <> 'Evet' "
+                  u"ORDER BY saat DESC"_s);
+        c->setParam(u"bugun"_s, sqlDate(QDate::currentDate()));
+        c->open();
+        showToolbar(u"Kasa"_s);
+        showTopPage(u"Kasa"_s);
+        return true;
+    }
+    case Fatura: {
+        const int yon = m_session.FaturaYonu;
+        m_nav->setGroupCaption(Fatura, yon == 0 ? u"Fatura Tümü"_s : yon < 0 ? u"Fatura Alış"_s : u"Fatura Satış"_s);
+        if (yon != 0) {
+            Dataset *f = m_dm.ZQuery_Fatura;
+            f->setSql(u"select * from kpx_fatura_hareket where gc = :gc ORDER BY fatura_tarihi DESC"_s);
+            f->setParam(u"gc"_s, yon);
+            f->open();
+        }
+        m_dm.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
+        m_dm.ZQuery_Urunler->open();
+        m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
+        m_dm.ZQuery_firmalar->open();
+        showToolbar(u"Fatura"_s);
+        showTopPage(u"Fatura"_s);
+        return true;
+    }
+    case EvrakDefteri: {
+        Dataset *e = m_dm.ZQuery_Evrak_Defteri;
+        e->setSql(u"Select * from evrak_defteri where gelen_giden = :yon"_s);
+        e->setParam(u"yon"_s, m_session.EvrakYonu);
+        e->open();
+        showToolbar(QString());
+        showTopPage(u"Evrak Defteri"_s);
+        return true;
+    }
+    case Firmalar:
+        m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
+        m_dm.ZQuery_firmalar->open();
+        showToolbar(u"Firmalar"_s);
+        showTopPage(u"Firmalar"_s);
+        return true;
+    case Teklifler:
+        m_dm.ZQuery_firmalar_teklif->setSql(u"select * from firmalar_teklif"_s);
+        m_dm.ZQuery_firmalar_teklif->open();
+        m_dm.ZQuery_firmalar_teklif_detay->setSql(u"select * from firmalar_teklif_detay"_s);
+        m_dm.ZQuery_firmalar_teklif_detay->open();
+        m_dm.ZQuery_firmalar_teklif_detay_firma->open();
+        showToolbar(u"Firmalar"_s);
+        showTopPage(u"Teklifler"_s);
+        return true;
+    case AdayGorusmeleri:
+        m_dm.ZQueryAdaylar->setSql(u"Select * from Adaylar"_s);
+        m_dm.ZQueryAdaylar->open();
+        m_dm.ZQueryAdaylarGorusmeler->setSql(u"Select * from adaylar_gorusmeler"_s);
+        m_dm.ZQueryAdaylarGorusmeler->open();
+        m_candidateTabs->setCurrentIndex(0);
+        showToolbar(u"Adaylar"_s);
+        showTopPage(u"Adaylar"_s);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmAnaForm::onNavigationGroup(int index)
+{
+    // A refused switch leaves pages, toolbars and datasets as they were.
+    if ((index == Taksitler || index == Kasa) && !rightsAllow())
+        return;
+    if (!requeryGroup(index))
+        return;
+    for (const auto &hook : m_navHooks.value(index))
+        hook();
+    Q_EMIT navigationGroupSwitched(index);
+}
+
+// --------------------------------------------------------------------------- toggles
+
+void TfrmAnaForm::toggleFollowUpPanel()
+{
+    setFollowUpPanelVisible(!m_followUpPanel->isVisible(), true);
+}
+
+void TfrmAnaForm::setFollowUpPanelVisible(bool visible, bool store)
+{
+    m_followUpPanel->setVisible(visible);
+    m_actions.value(u"gorusmeHatirlatma"_s)->setChecked(visible);
+    if (store)
+        AyarDosyalari::writeGorusulmesiGerekenlerPaneli(m_session.ayarKlasoru(), visible ? u"Evet"_s : u"Hayır"_s);
+}
+
+void TfrmAnaForm::toggleAutomaticBalance(bool on)
+{
+    const QString value = on ? u"Evet"_s : u"Hayır"_s;
+    QString error;
+    if (!AyarDosyalari::writeOtomatikBakiyeHesaplama(m_session.ayarKlasoru(), value, &error))
+        AppMessages::error(error, QString(), this);
+    m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = value;
+}
+
+// --------------------------------------------------------------------------- operations
+
+QString TfrmAnaForm::RakamiYTLKurusYaziyaCevir(const Money &amount) const
+{
+    return ::RakamiYTLKurusYaziyaCevir(amount);
+}
+
+void TfrmAnaForm::Grid_Ayarlarini_Yukle()
+{
+    const QString dir = m_session.ayarKlasoru();
+    for (const auto &[view, file] : layoutFiles())
+        if (DataGrid *g = grid(view))
+            g->loadLayout(QDir(dir).filePath(file));
+}
+
+void TfrmAnaForm::Grid_Ayarlarini_Kaydet()
+{
+    const QString dir = m_session.ayarKlasoru();
+    QDir().mkpath(dir);
+    for (const auto &[view, file] : layoutFiles())
+        if (DataGrid *g = grid(view))
+            g->saveLayout(QDir(dir).filePath(file));
+}
+
+void TfrmAnaForm::closeProgram()
+{
+    m_closing = true;
+    Grid_Ayarlarini_Kaydet();
+    SingleInstance::ProgramiSonlandir();
+}
+
+void TfrmAnaForm::closeEvent(QCloseEvent *e)
+{
+    // The termination routine ends the process; the window does not close by itself.
+    e->ignore();
+    if (!m_closing)
+        closeProgram();
+}
+
+bool TfrmAnaForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_smsLabel && event->type() == QEvent::MouseButtonRelease) {
+        m_smsLabel->setText(u"Bekleniyor"_s);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // Lock keys toggle as they are pressed while the program has the keyboard.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        int i = -1;
+        if (key == Qt::Key_CapsLock)
+            i = 0;
+        else if (key == Qt::Key_NumLock)
+            i = 1;
+        else if (key == Qt::Key_ScrollLock)
+            i = 2;
+        else if (key == Qt::Key_Insert)
+            i = 3;
+        if (i >= 0 && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && watched == QApplication::focusWidget()) {
+            m_keyState[i] = !m_keyState[i];
+            if (i == 3)
+                m_keyLabels[3]->setText(m_keyState[3] ? u"OVR"_s : u"INS"_s);
+            else
+                m_keyLabels[i]->setEnabled(m_keyState[i]);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

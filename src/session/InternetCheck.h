@@ -1,0 +1,6 @@
+#pragma once
+
+// Whether the PC reports a connection to the internet.
+namespace InternetCheck {
+bool available();
+}
