@@ -23,9 +23,6 @@ public:
 
     QSize sizeHint() const override;
 
-    // Lays the edits out now instead of at the next turn of the event loop.
-    void layoutNow() { layoutSections(); }
-
 Q_SIGNALS:
     void filterEdited(const QString &field, const QString &text);
 

@@ -10,7 +10,6 @@
 GridFooter::GridFooter(QTreeView *view, QWidget *parent) : HeaderStrip(view, parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setToolTip(QString());
 }
 
 QSize GridFooter::sizeHint() const

@@ -128,7 +128,18 @@ private Q_SLOTS:
         grid.resize(700, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.sortBy(u"Ad"_s, Qt::DescendingOrder); // Zeynep, Işık, Çiğdem, Can, Ali
+        // Clicks on the header sort by that column, the second one descending.
+        QHeaderView *header = grid.view()->header();
+        const int ad = d->fieldIndex(u"Ad"_s);
+        const QPoint adHeader(header->sectionViewportPosition(ad) + header->sectionSize(ad) / 2,
+                              header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, adHeader);
+        QCOMPARE(grid.sortField(), u"Ad"_s);
+        QCOMPARE(viewIds(grid), (QList<int>{1, 5, 2, 3, 4}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, adHeader);
+        QCOMPARE(grid.sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(viewIds(grid), (QList<int>{4, 3, 2, 5, 1}));
+        QCOMPARE(header->sortIndicatorSection(), ad);
         QSignalSpy activated(&grid, &DataGrid::activated);
         QSignalSpy entered(&grid, &DataGrid::enterPressed);
         QSignalSpy doubled(&grid, &DataGrid::doubleClicked);
