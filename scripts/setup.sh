@@ -10,7 +10,7 @@ build="${VN7_BUILD_DIR:-$root/build}"
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-mysql qt6-serialport-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev libqt6sql6-mysql qt6-serialport-dev qt6-multimedia-dev libgl-dev libqt6svg6 qt6-translations-l10n
   mariadb-server mariadb-client
   libsodium-dev libxlsxwriter-dev libzip-dev
   breeze-icon-theme fonts-dejavu-core

@@ -8,6 +8,7 @@
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
 #include "session/screens/TKullaniciGirisiFormu.h"
+#include "session/screens/TVeriBaglantiFormu.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
@@ -350,6 +351,40 @@ private Q_SLOTS:
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QCOMPARE(again.grid(u"cxGridDBTableView2"_s)->visibleFieldsInOrder().value(0), u"CuzdanAdiSoyadi"_s);
+    }
+
+    void connectionDialog()
+    {
+        TVeriBaglantiFormu dialog(ayar(), false);
+        const TestDb::Params p = TestDb::params();
+        QCOMPARE(dialog.Edit2->text(), u"%1:%2"_s.arg(p.host).arg(p.port));
+        QVERIFY(dialog.fixButton->isHidden()); // host is neither localhost nor 127.0.0.1, no switch
+        // A clean database checks clean and the repaired list stays empty.
+        m_boxes->answers = {true};
+        QTest::mouseClick(dialog.fixButton, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts, (QStringList{u"Veritabanı kontrol edilsin mi ?"_s, u"Kontrol Başarılı."_s}));
+        QVERIFY(dialog.Edit5->text().isEmpty());
+        m_boxes->clear();
+        QTest::mouseClick(dialog.cxButton1, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts, QStringList{u"Bağlantı Başarılı"_s});
+        m_boxes->clear();
+        dialog.Edit4->setText(u"yanlış"_s);
+        QTest::mouseClick(dialog.cxButton1, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts.size(), 1);
+        QVERIFY(m_boxes->texts[0].startsWith(u"Bağlantı Hatası !!!\n"_s));
+        // "&Tamam" stores the boxes; the password only in its protected form.
+        dialog.Edit4->setText(p.password);
+        dialog.autologincheck->setChecked(true);
+        QTest::mouseClick(dialog.cxButton3, Qt::LeftButton);
+        IniFile ini(AyarDosyalari::kpxDosyasi(ayar()));
+        QCOMPARE(ini.read(u"SECURITY"_s, u"AUTO_LOGIN"_s), u"Y"_s);
+        QVERIFY(ini.read(u"SECURITY"_s, u"PASSWORD"_s).startsWith(u"VN7ENC1:"_s));
+        QFile raw(AyarDosyalari::kpxDosyasi(ayar()));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.readAll().contains(p.password.toUtf8()));
+        writeConnection();
+        TVeriBaglantiFormu withSwitch(ayar(), true);
+        QVERIFY(!withSwitch.fixButton->isHidden());
     }
 
     void colourSchemeRemembered()

@@ -547,6 +547,7 @@ void TfrmAnaForm::showEvent(QShowEvent *e)
     if (!m_shown) {
         m_shown = true;
         firstShow();
+        activateWindow();
     }
 }
 

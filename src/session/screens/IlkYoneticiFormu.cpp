@@ -1,6 +1,6 @@
 #include "session/screens/IlkYoneticiFormu.h"
 
-#include "session/screens/SessionMessages.h"
+#include "ui/AppMessages.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -59,15 +59,15 @@ QString IlkYoneticiFormu::password() const
 void IlkYoneticiFormu::tryAccept()
 {
     if (loginName().isEmpty()) {
-        SessionMessages::warning(this, u"Kullanıcı adı boş olamaz."_s);
+        AppMessages::warning(u"Kullanıcı adı boş olamaz."_s, QString(), this);
         return;
     }
     if (m_password->text().size() < 6) {
-        SessionMessages::warning(this, u"Şifre en az 6 karakter olmalıdır."_s);
+        AppMessages::warning(u"Şifre en az 6 karakter olmalıdır."_s, QString(), this);
         return;
     }
     if (m_password->text() != m_repeat->text()) {
-        SessionMessages::warning(this, u"Şifreler birbirini tutmuyor."_s);
+        AppMessages::warning(u"Şifreler birbirini tutmuyor."_s, QString(), this);
         return;
     }
     accept();

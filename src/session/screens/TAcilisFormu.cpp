@@ -9,7 +9,7 @@
 using namespace Qt::StringLiterals;
 
 TAcilisFormu::TAcilisFormu(const QString &programKlasoru, QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), m_programKlasoru(programKlasoru)
+    : QDialog(parent, Qt::SplashScreen), m_programKlasoru(programKlasoru)
 {
     setObjectName(u"TAcilisFormu"_s);
     setWindowTitle(u"Açılış Ekranı"_s);

@@ -9,7 +9,7 @@
 #include "session/SingleInstance.h"
 #include "session/UpdateInfo.h"
 #include "session/screens/IlkYoneticiFormu.h"
-#include "session/screens/SessionMessages.h"
+#include "ui/AppMessages.h"
 #include "session/screens/TVeriBaglantiFormu.h"
 
 #include <QApplication>
@@ -80,6 +80,8 @@ TKullaniciGirisiFormu::TKullaniciGirisiFormu(TDataModule1 &dm, Oturum &session, 
     lay->addWidget(ProgressBar);
     lay->addLayout(buttons);
     setMinimumWidth(380);
+    // A fixed dialog border: the dialog keeps the size its contents need.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(Edit3, cxMaskEdit1);
     setTabOrder(cxMaskEdit1, cxButton3);
     setTabOrder(cxButton3, cxButton2);
@@ -132,7 +134,7 @@ void TKullaniciGirisiFormu::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     const QString optionsError = loadOptions(m_session);
     if (!optionsError.isEmpty())
-        SessionMessages::error(this, optionsError);
+        AppMessages::error(optionsError, QString(), this);
     const QString passwordError = loadConnection(m_session);
     const ConnectionSettings c = AyarDosyalari::readForLogin(m_session.ayarKlasoru());
     Edit3->setText(c.autoLoginUser);
@@ -140,7 +142,7 @@ void TKullaniciGirisiFormu::showEvent(QShowEvent *e)
     if (c.autoLogin == u"Y"_s)
         cxMaskEdit1->setText(c.autoLoginPassword);
     if (!passwordError.isEmpty())
-        SessionMessages::warning(this, passwordError);
+        AppMessages::warning(passwordError, QString(), this);
 
     // Trial connection: silent; it also brings the tables up to date.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -164,7 +166,7 @@ void TKullaniciGirisiFormu::offerFirstAdministrator()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!service.createFirstAdministrator(dialog.loginName(), dialog.fullName(), dialog.password(), &error)) {
-        SessionMessages::error(this, error);
+        AppMessages::error(error, QString(), this);
         return;
     }
     Edit3->setText(dialog.loginName());
@@ -184,7 +186,7 @@ void TKullaniciGirisiFormu::login()
     m_session.GirisAdi = Edit3->text();
     const QString passwordError = loadConnection(m_session);
     if (!passwordError.isEmpty())
-        SessionMessages::warning(this, passwordError);
+        AppMessages::warning(passwordError, QString(), this);
     internetCheck();
     LoginService service(m_dm, m_session);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -203,10 +205,10 @@ void TKullaniciGirisiFormu::login()
         accept();
         return;
     case LoginService::Result::NoUser:
-        SessionMessages::warning(this, message);
+        AppMessages::warning(message, QString(), this);
         return;
     case LoginService::Result::WrongPassword:
-        SessionMessages::error(this, message);
+        AppMessages::error(message, QString(), this);
         m_session.GirisIptal = 1;
         SingleInstance::ProgramiSonlandir();
         // A test's terminator returns; the dialog is then done without a login.
@@ -215,7 +217,7 @@ void TKullaniciGirisiFormu::login()
         return;
     case LoginService::Result::DatabaseError:
         if (!message.isEmpty())
-            SessionMessages::error(this, message);
+            AppMessages::error(message, QString(), this);
         return;
     }
 }
@@ -259,7 +261,7 @@ void TKullaniciGirisiFormu::automaticLogin()
     Label10->setText(u"Beklemede"_s);
     QString localPath;
     if (!downloadUpdateInfo(base + file, &localPath)) {
-        SessionMessages::error(this, u"Bağlantı Hatası!"_s);
+        AppMessages::error(u"Bağlantı Hatası!"_s, QString(), this);
         return;
     }
     const auto latest = UpdateInfo::latestVersion(localPath);
@@ -270,7 +272,7 @@ void TKullaniciGirisiFormu::automaticLogin()
         return;
     }
     Label10->setText(u"Yeni Versiyon Bulundu"_s);
-    if (SessionMessages::ask(this, u"Yeni program bulundu yüklemek istermisiniz?"_s)) {
+    if (AppMessages::ask(u"Yeni program bulundu yüklemek istermisiniz?"_s, MessageSink::Icon::Question, QString(), this)) {
         m_session.GuncellemeIstendi = u"Evet"_s;
         // The update screen arrives with its own work; until then a manual login follows.
         return;

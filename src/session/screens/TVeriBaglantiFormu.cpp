@@ -2,7 +2,7 @@
 
 #include "session/AyarDosyalari.h"
 #include "session/DatabaseRepair.h"
-#include "session/screens/SessionMessages.h"
+#include "ui/AppMessages.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -142,7 +142,7 @@ void TVeriBaglantiFormu::load()
     autologinpasswordedit->setText(c.autoLoginPassword);
     updateFixButton();
     if (!c.hata.isEmpty())
-        SessionMessages::warning(this, c.hata);
+        AppMessages::warning(c.hata, QString(), this);
 }
 
 void TVeriBaglantiFormu::updateFixButton()
@@ -179,11 +179,11 @@ void TVeriBaglantiFormu::connectClicked()
 {
     QString error;
     if (!openOwnConnection(&error)) {
-        SessionMessages::error(this, u"Bağlantı Hatası !!!\n"_s + error);
+        AppMessages::error(u"Bağlantı Hatası !!!\n"_s + error, QString(), this);
         return;
     }
     QSqlDatabase::database(m_connectionName, false).close();
-    SessionMessages::info(this, u"Bağlantı Başarılı"_s);
+    AppMessages::info(u"Bağlantı Başarılı"_s, QString(), this);
 }
 
 void TVeriBaglantiFormu::okClicked()
@@ -202,7 +202,7 @@ void TVeriBaglantiFormu::okClicked()
     c.vtNetworkType = QString::number(std::max(0, cxRadioGroup1->checkedId()));
     QString error;
     if (!AyarDosyalari::writeFromDialog(m_ayarKlasoru, c, &error)) {
-        SessionMessages::error(this, u"Ayarlar kaydedilemedi: "_s + error);
+        AppMessages::error(u"Ayarlar kaydedilemedi: "_s + error, QString(), this);
         return;
     }
     accept();
@@ -210,11 +210,11 @@ void TVeriBaglantiFormu::okClicked()
 
 void TVeriBaglantiFormu::fixClicked()
 {
-    if (!SessionMessages::ask(this, u"Veritabanı kontrol edilsin mi ?"_s))
+    if (!AppMessages::ask(u"Veritabanı kontrol edilsin mi ?"_s, MessageSink::Icon::Question, QString(), this))
         return;
     QString error;
     if (!openOwnConnection(&error)) {
-        SessionMessages::error(this, u"Bağlantı Hatası !!!\n"_s + error);
+        AppMessages::error(u"Bağlantı Hatası !!!\n"_s + error, QString(), this);
         return;
     }
     Edit5->clear();
@@ -229,8 +229,8 @@ void TVeriBaglantiFormu::fixClicked()
     QSqlDatabase::database(m_connectionName, false).close();
     Edit5->setText(DatabaseRepair::repairedText(outcome.repaired));
     if (!outcome.ok) {
-        SessionMessages::error(this, outcome.error);
+        AppMessages::error(outcome.error, QString(), this);
         return;
     }
-    SessionMessages::info(this, u"Kontrol Başarılı."_s);
+    AppMessages::info(u"Kontrol Başarılı."_s, QString(), this);
 }
