@@ -1,11 +1,13 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
 #include "mainwindow/screens/FrameCommands.h"
+#include "mainwindow/screens/TraineeArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
 QList<AreaInstaller> areaInstallers()
 {
     return {
         installFrameScreens,
+        installTraineeArea,
     };
 }
