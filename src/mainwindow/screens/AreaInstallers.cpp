@@ -1,6 +1,7 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
 #include "mainwindow/screens/FrameCommands.h"
+#include "mainwindow/screens/MoneyArea.h"
 #include "mainwindow/screens/TraineeArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
@@ -8,6 +9,7 @@ QList<AreaInstaller> areaInstallers()
 {
     return {
         installFrameScreens,
+        installMoneyArea,
         installTraineeArea,
     };
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// Rules of the cash register `kasa`.
+class Kasa
+{
+public:
+    // In minus out; a missing amount counts 0. The carry-over amount stays out.
+    static Money kalanTutari(std::optional<Money> giris, std::optional<Money> cikis);
+
+    // Till balance: cash in minus cash out over the rows not deleted, paid in cash
+    // (and by credit card when asked). One aggregate query, exact to the kuruş.
+    static std::optional<Money> DevirTutariniHesapla(QSqlDatabase db, bool krediKartiDahil,
+                                                     QString *error = nullptr);
+};

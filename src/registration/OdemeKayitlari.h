@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+// Row writes shared by the plan and the payments; each runs inside the caller's
+// transaction and reports a failure through *error.
+namespace OdemeKayitlari {
+
+struct Kursiyer
+{
+    int id = 0;
+    QString adiSoyadi;
+    QString tcKimlikNo;
+};
+
+struct YeniOdeme
+{
+    int kursiyerId = 0;
+    QString tahsilatTuru;
+    Money odemeMiktari;
+    QDate odemeTarihi;
+    QString yaziyla;
+    std::optional<Money> getirdigiMiktar; // set only for rows paid at once
+    QDate getirdigiTarih;
+    QString odendiMi;
+};
+
+struct YeniKasa
+{
+    QDate tarih;
+    int musid = 0;
+    Money giris;
+    QString isimsoy;
+    int satislarId = 0;
+    QString aciklama;
+    QString odemeTipi;
+    QString odemeTuru;
+    QString kullanici;
+};
+
+bool run(QSqlQuery &q, QString *error);
+std::optional<Kursiyer> kursiyer(QSqlDatabase db, int id, QString *error);
+int kdvOrani(QSqlDatabase db);
+// Next `OTaksitNo` of the trainee: its number of rows + 1.
+std::optional<int> siradakiTaksitNo(QSqlDatabase db, int kursiyerId, QString *error);
+std::optional<int> odemeEkle(QSqlDatabase db, const YeniOdeme &o, int taksitNo, int kdv, QString *error);
+std::optional<int> kasaEkle(QSqlDatabase db, const YeniKasa &k, QString *error);
+
+} // namespace OdemeKayitlari

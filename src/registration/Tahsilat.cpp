@@ -1,0 +1,332 @@
+#include "registration/Tahsilat.h"
+
+#include "data/RunningNumbers.h"
+#include "data/Schema.h"
+#include "data/Transaction.h"
+#include "mainwindow/LodraConUtil.h"
+#include "registration/OdemeKayitlari.h"
+#include "registration/TaksitPlani.h"
+
+#include "report/ReportComponent.h"
+#include "report/ReportDataset.h"
+
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTime>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+using namespace OdemeKayitlari;
+
+QString TahsilatSonucu::mesaj() const
+{
+    switch (kasa) {
+    case Kasa::Eklendi:
+        return u"Kasa Hareketi Eklendi! ID:"_s + QString::number(kasaId);
+    case Kasa::Duzeltildi:
+        return u"Kasa Hareketi Düzeltildi! ID:"_s + QString::number(kasaId);
+    case Kasa::Silindi:
+        return u"Tahsilat geri alındı; kasa hareketi silindi olarak işaretlendi! ID:"_s +
+               QString::number(kasaId);
+    case Kasa::Bulunamadi:
+        return u"Bu ödemenin kasa hareketi bulunamadı! Kasa No:"_s + QString::number(kasaId);
+    case Kasa::SilinmisYeni:
+        return u"Önceki kasa hareketi silinmiş; yeni Kasa Hareketi Eklendi! ID:"_s + QString::number(kasaId);
+    case Kasa::Yok:
+        break;
+    }
+    return {};
+}
+
+QString Tahsilat::odemeDurumu(Money borc, Money getirdigi)
+{
+    if (getirdigi <= Money())
+        return u"Hayır"_s;
+    return borc <= getirdigi ? u"Evet"_s : u"Eksik"_s;
+}
+
+namespace {
+
+struct OdemeSatiri
+{
+    int kursiyerId = 0;
+    Money borc;
+    int kasaNo = 0;
+};
+
+std::optional<OdemeSatiri> satiriOku(QSqlDatabase db, int okNo, QString *error)
+{
+    // The trainee row is locked first: payments of one trainee from two PCs then
+    // queue up instead of deadlocking over its totals.
+    QSqlQuery lock(db);
+    lock.prepare(
+        u"SELECT k.id FROM kursiyerler k JOIN odeme o ON o.OHKNo = k.id WHERE o.OKNo = ? FOR UPDATE"_s);
+    lock.addBindValue(okNo);
+    if (!run(lock, error))
+        return std::nullopt;
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(u"SELECT OHKNo, OOdemeMiktari, OTaksitKasaNo FROM odeme WHERE OKNo = ? FOR UPDATE"_s);
+    q.addBindValue(okNo);
+    if (!run(q, error))
+        return std::nullopt;
+    if (!q.next()) {
+        if (error)
+            *error = u"Ödeme satırı bulunamadı!"_s;
+        return std::nullopt;
+    }
+    return OdemeSatiri{q.value(0).toInt(), Money::fromVariant(q.value(1)), q.value(2).toInt()};
+}
+
+// Empty optional: no such row; otherwise whether it is marked deleted.
+std::optional<bool> kasaSilinmisMi(QSqlDatabase db, int id, bool *failed, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT SilindiMi FROM kasa WHERE id = ? FOR UPDATE"_s);
+    q.addBindValue(id);
+    *failed = !run(q, error);
+    if (*failed || !q.next())
+        return std::nullopt;
+    return q.value(0).toString() == u"Evet"_s;
+}
+
+bool kasayiSilindiYap(QSqlDatabase db, int id, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"UPDATE kasa SET SilindiMi = 'Evet' WHERE id = ?"_s);
+    q.addBindValue(id);
+    return run(q, error);
+}
+
+bool kasaBagla(QSqlDatabase db, int okNo, int kasaId, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"UPDATE odeme SET OTaksitKasaNo = ? WHERE OKNo = ?"_s);
+    q.addBindValue(kasaId);
+    q.addBindValue(okNo);
+    return run(q, error);
+}
+
+QVariant fit(QStringView column, const QString &value)
+{
+    const ColumnDef *c = Schema::column(u"kasa", column);
+    return c ? Schema::fitToColumn(*c, value) : QVariant(value);
+}
+
+} // namespace
+
+TahsilatSonucu Tahsilat::kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici)
+{
+    TahsilatSonucu r;
+    if (g.getirdigiMiktar.isNegative()) {
+        r.hata = u"Getirdiği miktar negatif olamaz!"_s;
+        return r;
+    }
+    const bool tutarVar = g.getirdigiMiktar > Money();
+    if (tutarVar && !g.getirdigiTarih.isValid()) {
+        r.hata = u"Getirdiği Tarih girilmelidir!"_s;
+        return r;
+    }
+    Transaction t(db);
+    if (!t.isActive()) {
+        r.hata = t.lastError();
+        return r;
+    }
+    const auto satir = satiriOku(db, g.okNo, &r.hata);
+    if (!satir)
+        return r;
+    r.odendiMi = odemeDurumu(satir->borc, g.getirdigiMiktar);
+
+    QSqlQuery q(db);
+    q.prepare(u"UPDATE odeme SET OGetirdigiMiktar = ?, OGetirdigiTarih = ?, OTahsilatTuruDurumu = ?, "
+              "OOdemeTuru = ?, OAciklama = ?, OOdendiMi = ? WHERE OKNo = ?"_s);
+    q.addBindValue(g.getirdigiMiktar.toVariant());
+    q.addBindValue(g.getirdigiTarih.isValid() ? QVariant(g.getirdigiTarih)
+                                              : QVariant(QMetaType::fromType<QDate>()));
+    q.addBindValue(g.tahsilatTuru.left(20));
+    q.addBindValue(g.odemeTuru.left(20));
+    q.addBindValue(g.aciklama.left(100));
+    q.addBindValue(r.odendiMi);
+    q.addBindValue(g.okNo);
+    if (!run(q, &r.hata))
+        return r;
+
+    const bool kasayaGirer = tutarVar && g.tahsilatTuru != TaksitPlani::TKrediKarti;
+    bool failed = false;
+    std::optional<bool> silinmis;
+    if (satir->kasaNo != 0) {
+        silinmis = kasaSilinmisMi(db, satir->kasaNo, &failed, &r.hata);
+        if (failed)
+            return r;
+    }
+    if (kasayaGirer) {
+        if (satir->kasaNo != 0 && silinmis && !*silinmis) {
+            q.prepare(
+                u"UPDATE kasa SET tarih = ?, saat = ?, giris_tutari = ?, kalan_tutari = ?, cikis_tutari = 0, "
+                "odeme_tipi = ?, OdemeTuru = ?, islem_aciklamasi = ? WHERE id = ?"_s);
+            q.addBindValue(g.getirdigiTarih);
+            q.addBindValue(QTime::currentTime());
+            q.addBindValue(g.getirdigiMiktar.toVariant());
+            q.addBindValue(g.getirdigiMiktar.toVariant());
+            q.addBindValue(fit(u"odeme_tipi", g.tahsilatTuru));
+            q.addBindValue(fit(u"OdemeTuru", g.odemeTuru));
+            q.addBindValue(fit(u"islem_aciklamasi", g.aciklama));
+            q.addBindValue(satir->kasaNo);
+            if (!run(q, &r.hata))
+                return r;
+            r.kasa = TahsilatSonucu::Kasa::Duzeltildi;
+            r.kasaId = satir->kasaNo;
+        } else if (satir->kasaNo != 0 && !silinmis) {
+            // the row named by the link is gone; the user decides what to do
+            r.kasa = TahsilatSonucu::Kasa::Bulunamadi;
+            r.kasaId = satir->kasaNo;
+        } else {
+            const auto k = kursiyer(db, satir->kursiyerId, &r.hata);
+            if (!k)
+                return r;
+            YeniKasa c;
+            c.tarih = g.getirdigiTarih;
+            c.musid = satir->kursiyerId;
+            c.giris = g.getirdigiMiktar;
+            c.isimsoy = k->adiSoyadi;
+            c.satislarId = g.okNo;
+            c.aciklama = g.aciklama;
+            c.odemeTipi = g.tahsilatTuru;
+            c.odemeTuru = g.odemeTuru;
+            c.kullanici = kullanici;
+            const auto id = kasaEkle(db, c, &r.hata);
+            if (!id || !kasaBagla(db, g.okNo, *id, &r.hata))
+                return r;
+            r.kasa = satir->kasaNo != 0 ? TahsilatSonucu::Kasa::SilinmisYeni : TahsilatSonucu::Kasa::Eklendi;
+            r.kasaId = *id;
+        }
+    } else if (satir->kasaNo != 0 && silinmis && !*silinmis) {
+        // money not (or no longer) received in cash must not stay in the register
+        if (!kasayiSilindiYap(db, satir->kasaNo, &r.hata))
+            return r;
+        r.kasa = TahsilatSonucu::Kasa::Silindi;
+        r.kasaId = satir->kasaNo;
+    }
+    if (!TaksitPlani::toplamlariHesapla(db, satir->kursiyerId, &r.hata))
+        return r;
+    if (!t.commit()) {
+        r.hata = t.lastError();
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool Tahsilat::sil(QSqlDatabase db, int okNo, QString *error)
+{
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    const auto satir = satiriOku(db, okNo, error);
+    if (!satir)
+        return false;
+    if (satir->kasaNo != 0 && !kasayiSilindiYap(db, satir->kasaNo, error))
+        return false;
+    QSqlQuery q(db);
+    q.prepare(u"DELETE FROM odeme WHERE OKNo = ?"_s);
+    q.addBindValue(okNo);
+    if (!run(q, error) || !TaksitPlani::toplamlariHesapla(db, satir->kursiyerId, error))
+        return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Tahsilat::makbuzYaziyla(QSqlDatabase db, int okNo, QString *error)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(u"SELECT OGetirdigiMiktar FROM odeme WHERE OKNo = ?"_s);
+    q.addBindValue(okNo);
+    if (!run(q, error))
+        return false;
+    if (!q.next()) {
+        if (error)
+            *error = u"Ödeme satırı bulunamadı!"_s;
+        return false;
+    }
+    const QString words =
+        LodraConUtil::TutariYaziyaCevir(u"TL"_s, u"Krş"_s, 2, Money::fromVariant(q.value(0))).left(100);
+    QSqlQuery u(db);
+    u.prepare(u"UPDATE odeme SET OYaziyla = ? WHERE OKNo = ?"_s);
+    u.addBindValue(words);
+    u.addBindValue(okNo);
+    return run(u, error);
+}
+
+std::optional<MakbuzNumarasi> Tahsilat::makbuzNumarala(QSqlDatabase db, int okNo, QString *error)
+{
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return std::nullopt;
+    }
+    if (!satiriOku(db, okNo, error))
+        return std::nullopt;
+    const auto no = RunningNumbers::next(db, RunningNumbers::Counter::MakbuzNo, error);
+    if (!no)
+        return std::nullopt;
+    QSqlQuery q(db);
+    if (!q.exec(u"SELECT KurumKMakbuzSeri FROM kurum ORDER BY id LIMIT 1"_s)) {
+        if (error)
+            *error = u"Kurum bilgisi okunamadı!"_s;
+        return std::nullopt;
+    }
+    MakbuzNumarasi m;
+    m.seri = q.next() ? q.value(0).toString().left(5) : QString();
+    m.no = QString::number(*no);
+    q.prepare(u"UPDATE odeme SET OTahsilatMakbuzuNo = ?, OTahsilatMakbuzuSeri = ? WHERE OKNo = ?"_s);
+    q.addBindValue(m.no);
+    q.addBindValue(m.seri);
+    q.addBindValue(okNo);
+    if (!run(q, error))
+        return std::nullopt;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return std::nullopt;
+    }
+    return m;
+}
+
+bool Tahsilat::makbuzPdf(QSqlDatabase db, int okNo, const QString &templatePath, const QString &pdfPath,
+                         QString *error)
+{
+    auto model = [&db](const QString &sql, int key) {
+        auto *m = new QSqlQueryModel;
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        q.prepare(sql);
+        q.addBindValue(key);
+        q.exec();
+        m->setQuery(std::move(q));
+        return std::unique_ptr<QSqlQueryModel>(m);
+    };
+    const auto odeme = model(u"SELECT * FROM odeme WHERE OKNo = ?"_s, okNo);
+    if (odeme->rowCount() != 1) {
+        if (error)
+            *error = u"Ödeme satırı bulunamadı!"_s;
+        return false;
+    }
+    const int kursiyerId = odeme->record(0).value(u"OHKNo"_s).toInt();
+    const auto kursiyer = model(u"SELECT * FROM kursiyerler WHERE id = ?"_s, kursiyerId);
+    const auto kurum = model(u"SELECT * FROM kurum WHERE id >= ? ORDER BY id LIMIT 1"_s, 0);
+    return ReportComponent::renderToPdf(templatePath,
+                                        {ReportDataset(u"frxDBDatasetZQuery_Odeme"_s, odeme.get()),
+                                         ReportDataset(u"frxDBDatasetZQuery_Kursiyerler"_s, kursiyer.get()),
+                                         ReportDataset(u"frxDBDatasetZQuery_Kurum"_s, kurum.get())},
+                                        {}, pdfPath, error);
+}

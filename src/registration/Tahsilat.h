@@ -1,0 +1,66 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// A payment brought on an instalment row, posted to the cash register with it.
+struct TahsilatGirdisi
+{
+    int okNo = 0;
+    Money getirdigiMiktar;
+    QDate getirdigiTarih;
+    QString tahsilatTuru;
+    QString odemeTuru;
+    QString aciklama;
+};
+
+struct TahsilatSonucu
+{
+    enum class Kasa {
+        Yok,          // nothing to post
+        Eklendi,      // a new cash row
+        Duzeltildi,   // the linked cash row corrected
+        Silindi,      // payment taken back: the linked cash row marked deleted
+        Bulunamadi,   // the linked cash row is missing
+        SilinmisYeni, // the linked row was deleted earlier: a new one was made
+    };
+    bool ok = false;
+    QString hata;
+    Kasa kasa = Kasa::Yok;
+    int kasaId = 0;
+    QString odendiMi;
+    // The message to show the user (empty: nothing to say).
+    QString mesaj() const;
+};
+
+struct MakbuzNumarasi
+{
+    QString seri;
+    QString no;
+};
+
+class Tahsilat
+{
+public:
+    // "Evet" when brought covers due, "Eksik" when partly, "Hayır" when nothing.
+    static QString odemeDurumu(Money borc, Money getirdigi);
+
+    // Stores the payment, its cash row and the trainee's totals, all or nothing.
+    static TahsilatSonucu kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici);
+
+    // Deletes an instalment row, marks its cash row deleted and recomputes the
+    // trainee's totals, all or nothing.
+    static bool sil(QSqlDatabase db, int okNo, QString *error);
+
+    // Stores the brought amount in words ("TL"/"Krş") on the row.
+    static bool makbuzYaziyla(QSqlDatabase db, int okNo, QString *error);
+    // Draws the next receipt number and stores it with the series on the row.
+    static std::optional<MakbuzNumarasi> makbuzNumarala(QSqlDatabase db, int okNo, QString *error);
+    // The receipt template filled with the row, its trainee and the course, as a PDF.
+    static bool makbuzPdf(QSqlDatabase db, int okNo, const QString &templatePath, const QString &pdfPath,
+                          QString *error);
+};

@@ -1,0 +1,283 @@
+#include "data/Money.h"
+#include "data/Schema.h"
+#include "registration/TaksitPlani.h"
+#include "support/TestDb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The instalment plan: its arithmetic, its checks and how it is written.
+class TestTaksitPlani : public QObject
+{
+    Q_OBJECT
+    QSqlDatabase m_db;
+
+    QVariant scalar(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
+    }
+    int kursiyerEkle()
+    {
+        QSqlQuery q(m_db);
+        q.prepare(u"INSERT INTO kursiyerler (CuzdanAdiSoyadi, CuzdanTCKimlikNo, Pesinat, TaksitSayisi) "
+                  "VALUES (?, ?, 0, 0)"_s);
+        q.addBindValue(u"AYŞEGÜL ÇAĞLAYAN KARAKOÇOĞLU ÖZTÜRK"_s);
+        q.addBindValue(u"12345678901"_s);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        return q.lastInsertId().toInt();
+    }
+    static TaksitPlaniGirdisi plan(const char *toplam, const char *pesinat, int n,
+                                   QDate ilk = QDate(2024, 11, 15))
+    {
+        TaksitPlaniGirdisi g;
+        g.toplamKursUcreti = *Money::parse(QString::fromLatin1(toplam));
+        g.pesinat = *Money::parse(QString::fromLatin1(pesinat));
+        g.taksitSayisi = n;
+        g.ilkTaksitTarihi = ilk;
+        g.taksitTuru = u"Nakit"_s;
+        g.pesinatTuru = u"Nakit"_s;
+        g.pesinatTarihi = QDate(2024, 11, 1);
+        return g;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestDb::recreate();
+        m_db = TestDb::open();
+        QString error;
+        QVERIFY2(Schema::ensure(m_db, &error), qPrintable(error));
+        TestDb::exec(m_db, u"UPDATE kurum SET KKdvOrani = 18"_s);
+    }
+    void init()
+    {
+        TestDb::exec(m_db, u"DELETE FROM odeme"_s);
+        TestDb::exec(m_db, u"DELETE FROM kasa"_s);
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler"_s);
+        TestDb::exec(m_db, u"DROP TRIGGER IF EXISTS odeme_fail"_s);
+        TestDb::exec(m_db, u"DROP TRIGGER IF EXISTS kasa_fail"_s);
+    }
+
+    void amount_data()
+    {
+        QTest::addColumn<QString>("toplam");
+        QTest::addColumn<QString>("pesinat");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("taksit");
+        QTest::newRow("even split") << u"1000"_s << u"100"_s << 3 << u"300.0000"_s;
+        QTest::newRow("thirds") << u"1000"_s << u"0"_s << 3 << u"333.3333"_s;
+        QTest::newRow("one instalment") << u"1500,50"_s << u"500"_s << 1 << u"1000.5000"_s;
+        QTest::newRow("half to even, down") << u"0.0001"_s << u"0"_s << 2 << u"0.0000"_s;
+        QTest::newRow("half to even, up") << u"0.0003"_s << u"0"_s << 2 << u"0.0002"_s;
+        QTest::newRow("sevenths") << u"100"_s << u"0"_s << 7 << u"14.2857"_s;
+    }
+    void amount()
+    {
+        QFETCH(QString, toplam);
+        QFETCH(QString, pesinat);
+        QFETCH(int, n);
+        QFETCH(QString, taksit);
+        QCOMPARE(TaksitPlani::taksitTutari(*Money::parse(toplam), *Money::parse(pesinat), n).toSqlString(),
+                 taksit);
+    }
+
+    void dueDates_data()
+    {
+        QTest::addColumn<QDate>("ilk");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("aylik");
+        QTest::addColumn<int>("gun");
+        QTest::addColumn<QList<QDate>>("vadeler");
+        QTest::newRow("over the year end")
+            << QDate(2024, 11, 15) << 4 << true << 0
+            << QList<QDate>{QDate(2024, 11, 15), QDate(2024, 12, 15), QDate(2025, 1, 15), QDate(2025, 2, 15)};
+        QTest::newRow("30th through February")
+            << QDate(2025, 1, 30) << 4 << true << 0
+            << QList<QDate>{QDate(2025, 1, 30), QDate(2025, 2, 28), QDate(2025, 3, 30), QDate(2025, 4, 30)};
+        QTest::newRow("29 February starts on 28")
+            << QDate(2024, 2, 29) << 2 << true << 0 << QList<QDate>{QDate(2024, 2, 28), QDate(2024, 3, 29)};
+        QTest::newRow("every 7 days")
+            << QDate(2024, 3, 1) << 2 << false << 7 << QList<QDate>{QDate(2024, 3, 8), QDate(2024, 3, 15)};
+    }
+    void dueDates()
+    {
+        QFETCH(QDate, ilk);
+        QFETCH(int, n);
+        QFETCH(bool, aylik);
+        QFETCH(int, gun);
+        QFETCH(QList<QDate>, vadeler);
+        QCOMPARE(TaksitPlani::vadeler(ilk, n, aylik, gun), vadeler);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("toplam");
+        QTest::addColumn<QString>("pesinat");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QDate>("ilk");
+        QTest::addColumn<int>("gun");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("31st") << u"1000"_s << u"0"_s << 3 << QDate(2025, 3, 31) << 0
+                              << u"Taksit günü ayın 31 i seçilemez!"_s;
+        QTest::newRow("negative count")
+            << u"1000"_s << u"0"_s << -2 << QDate(2025, 3, 1) << 0 << u"Taksit Sayısı negatif olamaz!"_s;
+        QTest::newRow("negative period") << u"1000"_s << u"0"_s << 2 << QDate(2025, 3, 1) << -7
+                                         << u"Taksit Süresi (Gün) sıfırdan büyük olmalıdır!"_s;
+        QTest::newRow("no fee") << u"0"_s << u"0"_s << 2 << QDate(2025, 3, 1) << 0
+                                << u"Toplam Kurs Ücreti girilmeden taksitlendirme yapılamaz!"_s;
+        QTest::newRow("down payment above fee") << u"100"_s << u"200"_s << 2 << QDate(2025, 3, 1) << 0
+                                                << u"Peşinat Miktarı Toplam Kurs Ücretinden büyük olamaz!"_s;
+        QTest::newRow("negative down payment")
+            << u"100"_s << u"-5"_s << 2 << QDate(2025, 3, 1) << 0 << u"Peşinat Miktarı negatif olamaz!"_s;
+        QTest::newRow("instalments worth nothing")
+            << u"0.0002"_s << u"0"_s << 5 << QDate(2025, 3, 1) << 0
+            << u"Taksit sayısı kalan tutardan fazla: taksit tutarı sıfır olur!"_s;
+    }
+    void refused()
+    {
+        QFETCH(QString, toplam);
+        QFETCH(QString, pesinat);
+        QFETCH(int, n);
+        QFETCH(QDate, ilk);
+        QFETCH(int, gun);
+        QFETCH(QString, mesaj);
+        TaksitPlaniGirdisi g = plan("0", "0", n, ilk);
+        g.toplamKursUcreti = *Money::parse(toplam);
+        g.pesinat = *Money::parse(pesinat);
+        g.aylik = gun == 0;
+        g.sureGun = gun;
+        QCOMPARE(TaksitPlani::dogrula(g), mesaj);
+        const int id = kursiyerEkle();
+        QString error;
+        QVERIFY(!TaksitPlani::taksitleriKaydet(m_db, id, g, &error));
+        QCOMPARE(error, mesaj);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme"_s).toInt(), 0);
+        QCOMPARE(scalar(u"SELECT TaksitSayisi FROM kursiyerler"_s).toInt(), 0);
+    }
+
+    void wholeNumbers()
+    {
+        QString error;
+        QCOMPARE(TaksitPlani::tamSayi(u" 12 "_s, &error), std::optional<int>(12));
+        QVERIFY(!TaksitPlani::tamSayi(u"3,5"_s, &error));
+        QVERIFY(error.contains(u"3,5"_s));
+    }
+
+    void planWritten_data()
+    {
+        QTest::addColumn<QString>("tur");
+        QTest::addColumn<QString>("odendi");
+        QTest::newRow("cash") << u"Nakit"_s << u"Hayır"_s;
+        QTest::newRow("card company") << u"T. Kredi Kartı"_s << u"Evet"_s;
+    }
+    void planWritten()
+    {
+        QFETCH(QString, tur);
+        QFETCH(QString, odendi);
+        const int id = kursiyerEkle();
+        TaksitPlaniGirdisi g = plan("1000", "100", 3);
+        g.taksitTuru = tur;
+        QString error;
+        QVERIFY2(TaksitPlani::taksitleriKaydet(m_db, id, g, &error), qPrintable(error));
+        QSqlQuery q(m_db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QVERIFY(
+            q.exec(u"SELECT OTaksitNo, OOdemeTarihi, OOdemeMiktari, OOdendiMi, OGetirdigiMiktar, OKdvOrani, "
+                   "OYaziyla, stok_adi, OTaksitKasaNo FROM odeme ORDER BY OTaksitNo"_s));
+        int i = 0;
+        while (q.next()) {
+            ++i;
+            QCOMPARE(q.value(0).toInt(), i);
+            QCOMPARE(q.value(1).toDate(), QDate(2024, 11, 15).addMonths(i - 1));
+            QCOMPARE(Money::fromVariant(q.value(2)), Money::fromLira(300));
+            QCOMPARE(q.value(3).toString(), odendi);
+            QCOMPARE(q.value(4).isNull(), tur == u"Nakit"_s);
+            QCOMPARE(q.value(5).toInt(), 18);
+            QCOMPARE(q.value(6).toString(), TaksitPlani::yaziyla(Money::fromLira(300)));
+            QCOMPARE(q.value(7).toString(), u"KURS ÜCRETİ"_s);
+            QCOMPARE(q.value(8).toInt(), 0);
+        }
+        QCOMPARE(i, 3);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM kasa"_s).toInt(), 0);
+        QCOMPARE(Money::fromVariant(scalar(u"SELECT Pesinat FROM kursiyerler"_s)), Money::fromLira(100));
+        QCOMPARE(scalar(u"SELECT TaksitSayisi FROM kursiyerler"_s).toInt(), 3);
+        QCOMPARE(scalar(u"SELECT OdemeTuru FROM kursiyerler"_s).toString(), tur);
+
+        // a second plan adds to the first and numbers on
+        QVERIFY2(TaksitPlani::taksitleriKaydet(m_db, id, plan("200", "0", 2), &error), qPrintable(error));
+        QCOMPARE(scalar(u"SELECT TaksitSayisi FROM kursiyerler"_s).toInt(), 5);
+        QCOMPARE(scalar(u"SELECT MAX(OTaksitNo) FROM odeme"_s).toInt(), 5);
+    }
+
+    void downPaymentLinkedBothWays()
+    {
+        const int id = kursiyerEkle();
+        TaksitPlaniGirdisi g = plan("1000", "250", 3);
+        QString error;
+        const auto kasaId = TaksitPlani::pesinatiKaydet(m_db, id, g, u"ayse"_s, &error);
+        QVERIFY2(kasaId, qPrintable(error));
+        QSqlQuery q(m_db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        QVERIFY(
+            q.exec(u"SELECT o.OKNo, o.OTaksitKasaNo, o.OOdendiMi, o.OGetirdigiMiktar, k.id, k.satislar_id, "
+                   "k.islem_aciklamasi, k.giris_tutari, k.kalan_tutari, k.isimsoy, k.SilindiMi, k.musid, "
+                   "k.Ekleyen_Kullanici FROM odeme o JOIN kasa k ON k.id = o.OTaksitKasaNo"_s));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toInt(), *kasaId);
+        QCOMPARE(q.value(2).toString(), u"Evet"_s);
+        QCOMPARE(Money::fromVariant(q.value(3)), Money::fromLira(250));
+        QCOMPARE(q.value(5).toInt(), q.value(0).toInt());
+        QCOMPARE(q.value(6).toString(), u"Peşinat Tahsilatı TC: 12345678901"_s);
+        QCOMPARE(Money::fromVariant(q.value(7)), Money::fromLira(250));
+        QCOMPARE(Money::fromVariant(q.value(8)), Money::fromLira(250));
+        QCOMPARE(q.value(9).toString(), u"AYŞEGÜL ÇAĞLAYAN KARAKOÇO"_s);
+        QCOMPARE(q.value(10).toString(), u"Hayır"_s);
+        QCOMPARE(q.value(11).toInt(), id);
+        QCOMPARE(q.value(12).toString(), u"ayse"_s);
+        QVERIFY(!q.next());
+    }
+
+    // A failing step leaves nothing behind: no half plan, no payment without cash.
+    void allOrNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<bool>("pesinat");
+        QTest::newRow("third instalment fails")
+            << u"CREATE TRIGGER odeme_fail BEFORE INSERT ON odeme FOR EACH ROW "
+               "IF NEW.OTaksitNo = 3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bozuk'; END IF"_s
+            << false;
+        QTest::newRow("cash row of the down payment fails")
+            << u"CREATE TRIGGER kasa_fail BEFORE INSERT ON kasa FOR EACH ROW "
+               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bozuk'"_s
+            << true;
+    }
+    void allOrNothing()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(bool, pesinat);
+        const int id = kursiyerEkle();
+        TestDb::exec(m_db, trigger);
+        const TaksitPlaniGirdisi g = plan("1000", "100", 4);
+        QString error;
+        if (pesinat)
+            QVERIFY(!TaksitPlani::pesinatiKaydet(m_db, id, g, u"ayse"_s, &error));
+        else
+            QVERIFY(!TaksitPlani::taksitleriKaydet(m_db, id, g, &error));
+        QVERIFY(error.contains(u"bozuk"_s));
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme"_s).toInt(), 0);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM kasa"_s).toInt(), 0);
+        QCOMPARE(scalar(u"SELECT TaksitSayisi FROM kursiyerler"_s).toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaksitPlani)
+#include "tst_taksitplani.moc"
