@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -138,7 +139,8 @@ QString Dataset::effectiveSql() const
         return m_sql;
     // Wrapped as a derived table, which the server merges back into the query, so
     // the link column's index is still used.
-    return u"SELECT * FROM (%1) AS vn7_detail WHERE vn7_detail.%2 = :vn7_master_key"_s.arg(m_sql, quoted(m_linkField));
+    return u"SELECT * FROM (%1) AS vn7_detail WHERE vn7_detail.%2 = :vn7_master_key"_s.arg(
+        m_sql, quoted(m_linkField));
 }
 
 void Dataset::report(const QString &error)
@@ -165,6 +167,32 @@ QVariant Dataset::toDatabase(const QVariant &v)
         return v.value<Money>().toSqlString();
     return v;
 }
+
+// A text column that repeats a few values ("Evet", a group's state, a province)
+// keeps one shared copy of each instead of one per row: a large result then needs a
+// fraction of the allocations and memory. A column that turns out to hold many
+// different values stops being pooled.
+struct Dataset::TextPool
+{
+    static constexpr int MaxDistinct = 256;
+    QHash<QString, QVariant> seen;
+    bool active = false;
+
+    QVariant share(QVariant &&v)
+    {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        const auto it = seen.constFind(s);
+        if (it != seen.constEnd())
+            return *it;
+        if (seen.size() >= MaxDistinct) {
+            active = false;
+            seen.clear();
+        } else {
+            seen.insert(s, v);
+        }
+        return std::move(v);
+    }
+};
 
 // Named parameters become positional ones here, so one name may stand in several
 // places of a statement (a union over the same account, say).
@@ -201,7 +229,7 @@ static QString toPositional(const QString &sql, QStringList &names)
     return out;
 }
 
-bool Dataset::runQuery(QList<Row> &rows, QList<Field> &dataFields)
+bool Dataset::runQuery(QList<StoredRow> &rows, QList<Field> &dataFields)
 {
     QSqlDatabase db = database();
     QSqlQuery q(db);
@@ -248,12 +276,39 @@ bool Dataset::runQuery(QList<Row> &rows, QList<Field> &dataFields)
     if (q.size() > 0)
         rows.reserve(q.size());
     const int extra = int(m_extraFields.size());
+    QList<bool> money(n);
+    QList<TextPool> pools(n);
+    for (int i = 0; i < n; ++i) {
+        money[i] = types[i].id() == QMetaType::Double;
+        pools[i].active = types[i].id() == QMetaType::QString;
+    }
+    // One row's values are gathered here, then copied into lists of their exact size
+    // (with room for the computed columns, which the compute hook adds next).
+    QList<quint16> columns;
+    QList<QVariant> values;
+    columns.reserve(n);
+    values.reserve(n);
     while (q.next()) {
-        Row r;
-        r.reserve(n + extra);
-        for (int i = 0; i < n; ++i)
-            r.append(fromDatabase(q.value(i), types[i]));
-        r.resize(n + extra);
+        columns.resize(0);
+        values.resize(0);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull())
+                continue; // not kept: reads back as QVariant(), as fromDatabase() gives
+            columns.append(quint16(i));
+            if (money[i])
+                values.append(QVariant::fromValue(Money::fromVariant(v)));
+            else if (pools[i].active)
+                values.append(pools[i].share(std::move(v)));
+            else
+                values.append(std::move(v));
+        }
+        StoredRow r;
+        r.columns.reserve(columns.size() + extra);
+        r.columns.append(columns.cbegin(), columns.cend());
+        r.values.reserve(values.size() + extra);
+        for (QVariant &v : values)
+            r.values.append(std::move(v));
         rows.append(std::move(r));
     }
     if (q.lastError().isValid()) {
@@ -267,7 +322,7 @@ bool Dataset::open()
 {
     if (isEditing())
         cancel();
-    QList<Row> rows;
+    QList<StoredRow> rows;
     QList<Field> dataFields;
     if (!runQuery(rows, dataFields)) {
         report(m_lastError);
@@ -390,7 +445,7 @@ int Dataset::findRow(const QString &field, const QVariant &value) const
         QHash<QString, int> idx;
         idx.reserve(m_rows.size());
         for (int r = int(m_rows.size()) - 1; r >= 0; --r)
-            idx.insert(keyText(m_rows[r].value(col)), r);
+            idx.insert(keyText(m_rows[r].at(col)), r);
         it = m_keyIndex.insert(col, idx);
     }
     return it->value(keyText(value), -1);
@@ -410,11 +465,57 @@ int Dataset::fieldIndex(const QString &name) const
     return m_fieldIndex.value(name.toLower(), -1);
 }
 
-const Dataset::Row &Dataset::rowOrBuffer(int row) const
+QVariant Dataset::cell(int row, int column) const
 {
     if (isEditing() && row == m_current)
-        return m_buffer;
-    return m_rows[row];
+        return m_buffer.value(column);
+    return m_rows[row].at(column);
+}
+
+QVariant Dataset::StoredRow::at(int column) const
+{
+    const auto it = std::lower_bound(columns.cbegin(), columns.cend(), quint16(column));
+    if (it == columns.cend() || *it != column)
+        return QVariant();
+    return values[it - columns.cbegin()];
+}
+
+void Dataset::StoredRow::set(int column, const QVariant &value)
+{
+    const auto it = std::lower_bound(columns.cbegin(), columns.cend(), quint16(column));
+    const qsizetype pos = it - columns.cbegin();
+    const bool present = it != columns.cend() && *it == column;
+    if (!value.isValid()) {
+        if (present) {
+            columns.removeAt(pos);
+            values.removeAt(pos);
+        }
+    } else if (present) {
+        values[pos] = value;
+    } else {
+        columns.insert(pos, quint16(column));
+        values.insert(pos, value);
+    }
+}
+
+Dataset::StoredRow Dataset::pack(const Row &row)
+{
+    StoredRow r;
+    for (int i = 0; i < row.size(); ++i) {
+        if (row[i].isValid()) {
+            r.columns.append(quint16(i));
+            r.values.append(row[i]);
+        }
+    }
+    return r;
+}
+
+Dataset::Row Dataset::unpack(const StoredRow &stored) const
+{
+    Row row(m_fields.size());
+    for (int i = 0; i < stored.columns.size(); ++i)
+        row[stored.columns[i]] = stored.values[i];
+    return row;
 }
 
 QVariant Dataset::valueAt(int row, int column) const
@@ -424,7 +525,7 @@ QVariant Dataset::valueAt(int row, int column) const
     const Field &f = m_fields[column];
     if (f.kind == FieldKind::Lookup)
         return lookupValue(f, row);
-    return rowOrBuffer(row).value(column);
+    return cell(row, column);
 }
 
 QVariant Dataset::lookupValue(const Field &f, int row) const
@@ -485,7 +586,7 @@ void Dataset::setComputedValue(int row, const QString &field, const QVariant &v)
     const int col = fieldIndex(field);
     if (row < 0 || row >= recordCount() || col < 0)
         return;
-    m_rows[row][col] = v;
+    m_rows[row].set(col, v);
     if (isEditing() && row == m_current)
         m_buffer[col] = v;
 }
@@ -499,7 +600,7 @@ bool Dataset::append()
     const int n = int(m_fields.size());
     const int row = recordCount();
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(Row(n));
+    m_rows.append(StoredRow());
     endInsertRows();
     m_keyIndex.clear();
     m_buffer = Row(n);
@@ -523,7 +624,7 @@ bool Dataset::edit()
         m_lastError = u"Düzenlenecek kayıt yok."_s;
         return false;
     }
-    m_buffer = m_rows[m_current];
+    m_buffer = unpack(m_rows[m_current]);
     m_changed = QList<bool>(m_fields.size(), false);
     setState(State::Edit);
     return true;
@@ -600,8 +701,8 @@ bool Dataset::post()
             marks.append(u"?"_s);
         }
         sql = columns.isEmpty() ? u"INSERT INTO %1 () VALUES ()"_s.arg(quoted(m_baseTable))
-                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(quoted(m_baseTable), quotedCols.join(u", "_s),
-                                                                          marks.join(u", "_s));
+                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                                      quoted(m_baseTable), quotedCols.join(u", "_s), marks.join(u", "_s));
     } else {
         if (columns.isEmpty()) {
             m_buffer.clear();
@@ -615,7 +716,8 @@ bool Dataset::post()
         QStringList sets;
         for (const QString &c : std::as_const(columns))
             sets.append(quoted(c) + u" = ?"_s);
-        sql = u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(quoted(m_baseTable), sets.join(u", "_s), quoted(m_keyField));
+        sql = u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(quoted(m_baseTable), sets.join(u", "_s),
+                                                     quoted(m_keyField));
     }
     q.prepare(sql);
     for (const QVariant &v : std::as_const(values))
@@ -640,7 +742,7 @@ bool Dataset::post()
             newKey = m_buffer[keyCol];
     }
     const int row = m_current;
-    m_rows[row] = m_buffer;
+    m_rows[row] = pack(m_buffer);
     m_buffer.clear();
     m_changed.clear();
     setState(State::Browse);
@@ -670,7 +772,7 @@ bool Dataset::reloadRow(int row, const QVariant &key)
     for (int i = 0; i < rec.count(); ++i) {
         const int col = fieldIndex(rec.fieldName(i));
         if (col >= 0 && m_fields[col].kind == FieldKind::Data)
-            m_rows[row][col] = fromDatabase(q.value(i), rec.field(i).metaType());
+            m_rows[row].set(col, fromDatabase(q.value(i), rec.field(i).metaType()));
     }
     return true;
 }

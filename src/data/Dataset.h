@@ -70,7 +70,8 @@ public:
     // --- Extra columns, declared before open
     void addComputedField(const QString &name, QMetaType type, const QString &label = QString());
     void addLookupField(const QString &name, const QString &keyField, Dataset *lookup,
-                        const QString &lookupKeyField, const QString &resultField, const QString &label = QString());
+                        const QString &lookupKeyField, const QString &resultField,
+                        const QString &label = QString());
     void setMaster(Dataset *master, const QString &masterKeyField, const QString &linkField);
     Dataset *master() const { return m_master; }
 
@@ -147,10 +148,26 @@ Q_SIGNALS:
     void removed();
 
 private:
-    bool runQuery(QList<Row> &rows, QList<Field> &dataFields);
+    struct TextPool;
+    // A row as kept: its values that are set, with their columns in ascending order.
+    // Most columns of a wide table are NULL, so a large result needs a fraction of
+    // the memory of full rows. The edit buffer stays a full Row.
+    struct StoredRow
+    {
+        QList<quint16> columns;
+        QList<QVariant> values;
+
+        QVariant at(int column) const;
+        // An invalid QVariant() removes the value.
+        void set(int column, const QVariant &value);
+    };
+    static StoredRow pack(const Row &row);
+    Row unpack(const StoredRow &row) const;
+
+    bool runQuery(QList<StoredRow> &rows, QList<Field> &dataFields);
     void report(const QString &error);
     QVariant lookupValue(const Field &f, int row) const;
-    const Row &rowOrBuffer(int row) const;
+    QVariant cell(int row, int column) const; // the edit buffer for the current row while editing
     void setState(State s);
     void computeRows(int first, int last);
     QVariant keyValue(int row) const;
@@ -168,11 +185,11 @@ private:
     QString m_keyField;
     bool m_baseTableExplicit = false;
 
-    QList<Field> m_fields;         // data fields, then computed and lookup
-    QList<Field> m_extraFields;    // declared computed and lookup fields
+    QList<Field> m_fields;      // data fields, then computed and lookup
+    QList<Field> m_extraFields; // declared computed and lookup fields
     mutable QHash<QString, int> m_fieldIndex;
-    QList<Row> m_rows;
-    Row m_buffer;                  // edit buffer of the current row
+    QList<StoredRow> m_rows;
+    Row m_buffer; // edit buffer of the current row
     QList<bool> m_changed;
     int m_current = -1;
     bool m_eof = true;
