@@ -1,7 +1,26 @@
 #include "report/ReportDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
+
+namespace {
+
+// Without a paint device a document lays out at the screen's resolution. At 96
+// per inch that already is our unit, and it lays out faster than on an image.
+bool screenIsReportUnit()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return true;
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen && qRound(screen->logicalDotsPerInchX()) == 96 &&
+           qRound(screen->logicalDotsPerInchY()) == 96;
+}
+
+} // namespace
 
 ReportDocument::ReportDocument(QObject *parent) : QTextDocument(parent)
 {
@@ -9,7 +28,8 @@ ReportDocument::ReportDocument(QObject *parent) : QTextDocument(parent)
     setResourceProvider([](const QUrl &) { return QVariant(); });
     setUseDesignMetrics(true);
     setDocumentMargin(0);
-    documentLayout()->setPaintDevice(layoutDevice());
+    if (!screenIsReportUnit())
+        documentLayout()->setPaintDevice(layoutDevice());
 }
 
 QPaintDevice *ReportDocument::layoutDevice()

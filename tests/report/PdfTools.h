@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 // Reads our PDFs back with poppler's tools, which share no code with the writer.
@@ -67,6 +70,28 @@ inline int images(const QString &pdf)
         return -1;
     // Two heading lines, then one line per picture.
     return int(list->split(u'\n', Qt::SkipEmptyParts).size()) - 2;
+}
+
+// Whether page 1, rendered by poppler, shows something close to `color`.
+inline bool showsColor(const QString &pdf, QColor color)
+{
+    QTemporaryDir dir;
+    const QString base = QDir(dir.path()).filePath(QStringLiteral("sayfa"));
+    if (!run(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+              QStringLiteral("1"), pdf, base}))
+        return false;
+    const QImage page(base + QStringLiteral(".png"));
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) < 40 && qAbs(c.green() - color.green()) < 40 &&
+                qAbs(c.blue() - color.blue()) < 40)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Top-left corner (points) of the first word on page 1 equal to `word`.

@@ -1,0 +1,161 @@
+#include "PdfTools.h"
+#include "report/ReportComponent.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// Pictures come only from a dataset's binary column or from files inside the
+// template's folder; nothing else is ever read or fetched.
+class TestPictures : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_reports;
+    QString m_outside;
+    QString m_css;
+    QTcpServer m_server;
+    int m_connections = 0;
+
+    static QByteArray encoded(QColor color, const char *format)
+    {
+        QImage image(40, 50, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    }
+
+    QString render(const QString &body, ReportComponent &report)
+    {
+        QFile file(QDir(m_reports).filePath(u"Resimli.fr3"_s));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(u"<html><body>%1</body></html>"_s.arg(body).toUtf8());
+        file.close();
+        report.setProgramFolder(m_dir.path());
+        if (!report.loadFromFile(u"Resimli.fr3"_s))
+            return {};
+        report.prepare();
+        const QString pdf = m_dir.filePath(u"resimli.pdf"_s);
+        return report.exportPdf(pdf) ? pdf : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir root(m_dir.path());
+        QVERIFY(root.mkpath(u"Raporlar/alt"_s));
+        m_reports = root.filePath(u"Raporlar"_s);
+        m_outside = root.filePath(u"dis.png"_s);
+        QImage logo(30, 30, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(QDir(m_reports).filePath(u"logo.png"_s)));
+        QVERIFY(logo.save(m_outside));
+        QVERIFY(QFile::link(m_outside, QDir(m_reports).filePath(u"baglanti.png"_s)));
+        // A style sheet that would paint the page red if it were ever read.
+        m_css = root.filePath(u"dis.css"_s);
+        QFile css(m_css);
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { background-color: #ff0000; font-size: 60pt; }");
+        css.close();
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] { ++m_connections; });
+    }
+
+    // Red is the colour of the pictures on disk: it shows only when one was read.
+    void fileSources_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("warning");
+        const QString port = QString::number(m_server.serverPort());
+        const QString outside = QUrl::fromLocalFile(m_outside).toString();
+        QTest::newRow("file in the reports folder")
+            << u"<img src=\"logo.png\" width=\"10mm\">"_s << true << QString();
+        QTest::newRow("same folder, roundabout") << u"<img src=\"alt/../logo.png\">"_s << true << QString();
+        QTest::newRow("missing file")
+            << u"<img src=\"yok.png\">"_s << false << u"Resim bulunamadı: yok.png"_s;
+        QTest::newRow("one folder up") << u"<img src=\"../dis.png\">"_s << false << u"Resim yalnız"_s;
+        QTest::newRow("absolute path") << u"<img src=\"%1\">"_s.arg(m_outside) << false << u"Resim yalnız"_s;
+        QTest::newRow("file address") << u"<img src=\"%1\">"_s.arg(outside) << false << u"Resim yalnız"_s;
+        QTest::newRow("link out of the folder")
+            << u"<img src=\"baglanti.png\">"_s << false << u"Resim bulunamadı"_s;
+        QTest::newRow("web address") << u"<img src=\"http://127.0.0.1:%1/a.png\">"_s.arg(port) << false
+                                     << u"Resim yalnız"_s;
+        QTest::newRow("cell background")
+            << u"<table width=\"100%\"><tr><td height=\"100\" background=\"%1\">x</td></tr></table>"_s.arg(
+                   outside)
+            << false << QString();
+        QTest::newRow("background in a style")
+            << u"<table width=\"100%\"><tr><td height=\"100\" style=\"background-image: url(%1)\">x</td></tr>"
+               u"</table>"_s.arg(outside)
+            << false << QString();
+        QTest::newRow("style sheet from a file")
+            << u"<link rel=\"stylesheet\" href=\"%1\"><p>x</p>"_s.arg(QUrl::fromLocalFile(m_css).toString())
+            << false << QString();
+        QTest::newRow("style sheet from the web")
+            << u"<link rel=\"stylesheet\" href=\"http://127.0.0.1:%1/s.css\"><p>x</p>"_s.arg(port) << false
+            << QString();
+    }
+    void fileSources()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, shown);
+        QFETCH(QString, warning);
+        ReportComponent report;
+        const QString pdf = render(body, report);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(PdfTools::showsColor(pdf, Qt::red), shown);
+        if (warning.isEmpty())
+            QVERIFY2(report.warnings().isEmpty(), qPrintable(report.warnings().join(u'\n')));
+        else
+            QVERIFY2(report.warnings().join(u'\n').contains(warning),
+                     qPrintable(report.warnings().join(u'\n')));
+        QTest::qWait(50);
+        QCOMPARE(m_connections, 0);
+    }
+
+    // Each band row prints its own photo; rows without one, or with bytes that
+    // are no picture, print none and stop nothing.
+    void photosFromColumn()
+    {
+        QStandardItemModel model(0, 2);
+        model.setHeaderData(0, Qt::Horizontal, u"CuzdanAdiSoyadi"_s);
+        model.setHeaderData(1, Qt::Horizontal, u"Resim1"_s);
+        const QList<QVariant> photos{encoded(Qt::blue, "JPEG"), QVariant(), QByteArray("bozuk veri"),
+                                     encoded(Qt::green, "PNG")};
+        for (int i = 0; i < photos.size(); ++i) {
+            auto *photo = new QStandardItem;
+            photo->setData(photos[i], Qt::EditRole);
+            model.appendRow({new QStandardItem(u"Kişi %1"_s.arg(i + 1)), photo});
+        }
+        ReportComponent report;
+        report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
+        const QString pdf = render(
+            u"[BANT "
+            u"frxDBDatasetkursiyerler_resimler]<p>[frxDBDatasetkursiyerler_resimler.\"CuzdanAdiSoyadi\"] "
+            u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"30mm\" height=\"4cm\"></p>"
+            u"[/BANT]"_s,
+            report);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(report.warnings().isEmpty(), qPrintable(report.warnings().join(u'\n')));
+        QCOMPARE(PdfTools::images(pdf), 2);
+        const QString text = *PdfTools::text(pdf);
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(text.contains(u"Kişi %1"_s.arg(i)));
+        // Millimetres become document units: 30 mm = 113, 4 cm = 151 at 96 per inch.
+        QVERIFY(report.prepared().bodyHtml().contains(u"width=\"113\" height=\"151\""_s));
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
