@@ -15,6 +15,7 @@
 #include "ui/MessageBoxSink.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
