@@ -19,10 +19,10 @@ namespace {
 //   mode:NAME=OCTAL      a file made on Unix with those permission bits
 const QString ZipBuilder = uR"(
 import sys, zipfile, random
-path, specs = sys.argv[1], sys.argv[2:]
+path, entries = sys.argv[1], sys.argv[2:]
 with zipfile.ZipFile(path, 'w') as z:
-    for spec in specs:
-        kind, rest = spec.split(':', 1)
+    for entry in entries:
+        kind, rest = entry.split(':', 1)
         name, value = rest.split('=', 1)
         if kind == 'file':
             z.writestr(zipfile.ZipInfo(name), value.encode(), zipfile.ZIP_DEFLATED)
@@ -64,7 +64,7 @@ private Q_SLOTS:
     void cancelLeavesFolderUntouched();
 
 private:
-    QString makeArchive(const QStringList &specs);
+    QString makeArchive(const QStringList &entries);
     OperationResult restore(const QString &archive, bool overwrite = true);
     QStringList stagingFolders() const;
 
@@ -92,11 +92,11 @@ void TestRestore::init()
     m_prompter.asked.clear();
 }
 
-QString TestRestore::makeArchive(const QStringList &specs)
+QString TestRestore::makeArchive(const QStringList &entries)
 {
     const QString path = m_work->filePath(u"16122026102535.zip"_s);
     QFile::remove(path);
-    const ProcessResult r = python(ZipBuilder, QStringList{path} + specs);
+    const ProcessResult r = python(ZipBuilder, QStringList{path} + entries);
     if (r.exitCode != 0)
         qWarning("%s", qPrintable(r.output));
     return path;
@@ -115,7 +115,7 @@ QStringList TestRestore::stagingFolders() const
 
 void TestRestore::unsafeEntriesAreRefused_data()
 {
-    QTest::addColumn<QStringList>("specs");
+    QTest::addColumn<QStringList>("entries");
     // A harmless entry comes first: a refusal found only while extracting would
     // already have written it.
     const QString first = u"file:a.ibd=yeni a"_s;
@@ -131,8 +131,8 @@ void TestRestore::unsafeEntriesAreRefused_data()
 
 void TestRestore::unsafeEntriesAreRefused()
 {
-    QFETCH(QStringList, specs);
-    const QString archive = makeArchive(specs);
+    QFETCH(QStringList, entries);
+    const QString archive = makeArchive(entries);
     QVERIFY(QFile::exists(archive));
     const auto target = snapshot(m_target);
     const auto outside = snapshot(m_outside);
