@@ -125,7 +125,7 @@ void TDataModule1::attachTraineeRules()
             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
             d.countStatement();
             if (q.exec(u"SELECT OHKNo, SUM(COALESCE(OOdemeMiktari, 0)), SUM(COALESCE(OGetirdigiMiktar, 0)) "
-                       u"FROM odeme WHERE OHKNo IN (%1) GROUP BY OHKNo"_s.arg(ids.numbers()))) {
+                       u"FROM odeme WHERE %1 GROUP BY OHKNo"_s.arg(ids.condition(u"OHKNo"_s)))) {
                 while (q.next())
                     sums.insert(q.value(0).toLongLong(),
                                 {Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2))});

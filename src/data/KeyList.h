@@ -40,6 +40,19 @@ public:
         return parts.join(u',');
     }
 
+    // "col IN (...)", or "col BETWEEN a AND b" when the keys fill at least half of
+    // their range: a whole table's keys then cost one index range scan instead of a
+    // list the server must parse and probe key by key. Rows between the keys that
+    // were not asked for are harmless to callers that look results up by key.
+    QString condition(const QString &column) const
+    {
+        const QList<qlonglong> keys = sorted();
+        if (keys.size() > 64 && keys.size() * 2 >= keys.last() - keys.first() + 1)
+            return column + QStringLiteral(" BETWEEN ") + QString::number(keys.first()) +
+                   QStringLiteral(" AND ") + QString::number(keys.last());
+        return column + QStringLiteral(" IN (") + numbers() + u')';
+    }
+
 private:
     QList<qlonglong> sorted() const
     {

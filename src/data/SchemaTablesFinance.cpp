@@ -143,7 +143,8 @@ QList<TableDef> finance()
     return {
         table(u"odeme"_s, {u"OKNo"_s}, odemeColumns(),
               {
-                  index({u"OHKNo"_s}),
+                  // covers the balance sums, so they never read the table's rows
+                  index({u"OHKNo"_s, u"OOdemeMiktari"_s, u"OGetirdigiMiktar"_s}),
                   index({u"OOdemeTarihi"_s}),
                   index({u"OGetirdigiTarih"_s}),
                   index({u"OTaksitKasaNo"_s}),

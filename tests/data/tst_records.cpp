@@ -247,6 +247,33 @@ private Q_SLOTS:
         QVERIFY(k->value(0, u"calc_ToplamBakiye"_s).isNull());
     }
 
+    // A large result with dense keys is summed over their key range in one statement;
+    // rows of trainees in that range but not in the result must not leak in.
+    void balancesOfALargeResultStayPerTrainee()
+    {
+        QStringList trainees, rows;
+        for (int id = 1001; id <= 1200; ++id) {
+            trainees << u"(%1, 'K%1')"_s.arg(id);
+            rows << u"(%1, %1.25, 1)"_s.arg(id) << u"(%1, 1, NULL)"_s.arg(id);
+        }
+        exec(u"INSERT INTO kursiyerler (id, CuzdanAdi) VALUES "_s + trainees.join(u','));
+        exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari, OGetirdigiMiktar) VALUES "_s + rows.join(u','));
+        Dataset *k = m->ZQuery_Kursiyerler;
+        m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
+        k->setSql(u"select * from kursiyerler where id between 1001 and 1200 and id % 3 <> 0 order by id"_s);
+        const int before = k->statementCount();
+        QVERIFY(k->open());
+        QCOMPARE(k->statementCount() - before, 2);
+        QCOMPARE(k->recordCount(), 133);
+        for (int r = 0; r < k->recordCount(); ++r) {
+            const int id = k->value(r, u"id"_s).toInt();
+            QCOMPARE(k->value(r, u"calc2ToplamUcret"_s).value<Money>().toPlain(), u"%1.25"_s.arg(id + 1));
+            QCOMPARE(k->value(r, u"calc2ToplamKalan"_s).value<Money>().toPlain(), u"%1.25"_s.arg(id));
+        }
+        k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
+        QVERIFY(k->open());
+    }
+
     void teacherAndCompanyBalances()
     {
         exec(u"INSERT INTO ogretmen (id, OAd) VALUES (1, 'Hakan Çelik'), (2, 'Sevgi Aydın')"_s);

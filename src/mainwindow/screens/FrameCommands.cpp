@@ -2,7 +2,10 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "report/ReportComponent.h"
+#include "report/screens/TfrmRaporTasarimi.h"
 #include "session/screens/TForm_kullanicilar.h"
+#include "ui/AppMessages.h"
 
 #include <QPointer>
 
@@ -20,5 +23,18 @@ void installFrameScreens(TfrmAnaForm &main)
         card->show();
         card->raise();
         card->activateWindow();
+    });
+
+    // The designer edits the template printed last; before any print there is
+    // nothing to edit.
+    main.setCommandHandler(u"raporTasarimi"_s, [&main] {
+        if (!main.report().isTemplateLoaded()) {
+            AppMessages::info(u"Tasarlanacak bir rapor yok. Önce bir rapor görüntüleyin; "
+                              u"Rapor Tasarımı son görüntülenen raporun şablonunu açar."_s,
+                              QString(), &main);
+            return;
+        }
+        TfrmRaporTasarimi designer(main.report(), &main);
+        designer.exec();
     });
 }

@@ -8,6 +8,8 @@
 #include "mainwindow/screens/MainWindowStyle.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/Ribbon.h"
+#include "report/ReportComponent.h"
+#include "report/ReportWrappers.h"
 #include "session/AyarDosyalari.h"
 #include "session/Oturum.h"
 #include "session/PasswordHash.h"
@@ -56,6 +58,10 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     g_main = this;
     setObjectName(u"TfrmAnaForm"_s);
     resize(1280, 800);
+    m_report = new ReportComponent(this);
+    if (!m_session.ProgramKlasoru.isEmpty())
+        m_report->setProgramFolder(m_session.ProgramKlasoru);
+    registerReportWrappers(*m_report, m_dm);
     createActions();
     createRibbon();
     createToolbars();

@@ -17,6 +17,7 @@ class DataGrid;
 class Dataset;
 class Money;
 class NavigationBar;
+class ReportComponent;
 class Ribbon;
 class TDataModule1;
 struct Oturum;
@@ -36,6 +37,10 @@ public:
     static TfrmAnaForm *instance();
     TDataModule1 &dataModule() const { return m_dm; }
     Oturum &session() const { return m_session; }
+    // The one report component every print goes through, with the data module's
+    // datasets registered under their report names; the designer edits its last
+    // template.
+    ReportComponent &report() const { return *m_report; }
 
     // --- Commands
     QAction *command(const QString &id) const;
@@ -112,6 +117,7 @@ private:
     DataGrid *addGrid(QWidget *pageWidget, const QString &viewName, Dataset *dataset);
 
     TDataModule1 &m_dm;
+    ReportComponent *m_report = nullptr;
     Oturum &m_session;
     AccessRights m_rights;
     Ribbon *m_ribbon = nullptr;

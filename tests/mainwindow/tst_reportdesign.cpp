@@ -1,0 +1,105 @@
+#include "data/DataModule.h"
+#include "mainwindow/screens/TfrmAnaForm.h"
+#include "report/ReportComponent.h"
+#include "report/screens/TfrmRaporTasarimi.h"
+#include "session/Oturum.h"
+#include "support/MessageBoxWatcher.h"
+#include "support/TestDb.h"
+#include "ui/MessageBoxSink.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The main window's one report component: the data module's datasets under their
+// report names, and "Rapor Tasarımı" on the template shown last.
+class TestReportDesign : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    TDataModule1 *m_dm = nullptr;
+    MessageBoxSink m_sink;
+    MessageBoxWatcher *m_boxes = nullptr;
+
+    QString templatePath() const { return m_dir.filePath(u"Raporlar/Deneme.fr3"_s); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(u"Raporlar"_s));
+        QFile f(templatePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(u"<h1>Kursiyerler</h1>\n<table>[BANT frxDBDatasetZQuery_Kursiyerler]"
+                "<tr><td>[frxDBDatasetZQuery_Kursiyerler.\"CuzdanAdiSoyadi\"]</td></tr>"
+                "[/BANT]</table>\n"_s.toUtf8());
+        f.close();
+
+        TestDb::recreate();
+        const TestDb::Params t = TestDb::params();
+        ConnectionParams p;
+        p.host = t.host;
+        p.port = t.port;
+        p.user = t.user;
+        p.password = t.password;
+        p.database = t.database;
+        oturum().setProgramKlasoru(m_dir.path());
+        oturum().YazmaIzni = u"Yönetici"_s;
+        m_dm = new TDataModule1(this);
+        m_dm->setMessageSink(&m_sink);
+        m_dm->setSession(&oturum());
+        QString error;
+        QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
+        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        QSqlQuery q(TestDb::open());
+        QVERIFY(
+            q.exec(u"INSERT INTO kursiyerler (CuzdanAdiSoyadi) VALUES ('Şükrü Öztürk'), ('İlkay Çağlar')"_s));
+        m_boxes = new MessageBoxWatcher(this);
+    }
+
+    void designerOpensTheTemplateShownLast()
+    {
+        TfrmAnaForm main(*m_dm, oturum());
+        QAction *design = main.command(u"raporTasarimi"_s);
+        QVERIFY(design->isEnabled());
+
+        // Nothing printed yet: the user is told, no designer opens.
+        m_boxes->clear();
+        design->trigger();
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QVERIFY(m_boxes->texts.first().startsWith(u"Tasarlanacak bir rapor yok."_s));
+
+        m_dm->ZQuery_Kursiyerler->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->open());
+        QVERIFY(main.report().loadFromFile(u"Deneme.fr3"_s));
+        main.report().prepare();
+        // The wrapper names resolve without a warning, and the rows are printed.
+        QVERIFY2(main.report().warnings().isEmpty(), qPrintable(main.report().warnings().join(u'\n')));
+
+        QString shownSource;
+        int shownPages = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto *designer = main.findChild<TfrmRaporTasarimi *>();
+            QVERIFY(designer);
+            shownSource = designer->sourceEdit()->toPlainText();
+            designer->refreshPreview();
+            shownPages = designer->previewPageCount();
+            designer->sourceEdit()->setPlainText(shownSource + u"<p>Düzenlendi</p>"_s);
+            QVERIFY(designer->save());
+            designer->accept();
+        });
+        design->trigger();
+        QVERIFY(shownSource.contains(u"[BANT frxDBDatasetZQuery_Kursiyerler]"_s));
+        QCOMPARE(shownPages, 1);
+        QFile f(templatePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).endsWith(u"<p>Düzenlendi</p>"_s));
+    }
+};
+
+QTEST_MAIN(TestReportDesign)
+#include "tst_reportdesign.moc"
