@@ -1,6 +1,7 @@
 #include "data/DataModule.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "report/ReportComponent.h"
+#include "report/screens/ReportPreviewDialog.h"
 #include "report/screens/TfrmRaporTasarimi.h"
 #include "session/Oturum.h"
 #include "support/MessageBoxWatcher.h"
@@ -24,6 +25,14 @@ class TestReportDesign : public QObject
     TDataModule1 *m_dm = nullptr;
     MessageBoxSink m_sink;
     MessageBoxWatcher *m_boxes = nullptr;
+
+    // VN7_SHOTS=<folder> keeps pictures of the screens for a look by eye.
+    static void saveShot(QWidget *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VN7_SHOTS");
+        if (!dir.isEmpty())
+            w->grab().save(QDir(dir).filePath(name));
+    }
 
     QString templatePath() const { return m_dir.filePath(u"Raporlar/Deneme.fr3"_s); }
 
@@ -80,6 +89,14 @@ private Q_SLOTS:
         // The wrapper names resolve without a warning, and the rows are printed.
         QVERIFY2(main.report().warnings().isEmpty(), qPrintable(main.report().warnings().join(u'\n')));
 
+        {
+            ReportPreviewDialog preview(main.report(), &main);
+            preview.resize(900, 700);
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            saveShot(&preview, u"onizleme.png"_s);
+        }
+
         QString shownSource;
         int shownPages = 0;
         QTimer::singleShot(0, this, [&] {
@@ -88,6 +105,7 @@ private Q_SLOTS:
             shownSource = designer->sourceEdit()->toPlainText();
             designer->refreshPreview();
             shownPages = designer->previewPageCount();
+            saveShot(designer, u"rapor-tasarimi.png"_s);
             designer->sourceEdit()->setPlainText(shownSource + u"<p>Düzenlendi</p>"_s);
             QVERIFY(designer->save());
             designer->accept();
