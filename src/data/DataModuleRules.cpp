@@ -54,8 +54,8 @@ void TDataModule1::attachTraineeRules()
         d.setValue(u"KursDurumuKesinGecici"_s, u"1"_s);
         d.setValue(u"SertifikaAlabilir"_s, u"Evet"_s);
         d.setValue(u"SaatlikMi"_s, u"Hayır"_s);
-        for (const char *f : {"SMS_Cift", "VeliAdiSoyadi", "KaydiSilindi", "CalismaDurumu", "YasalTakipteMi", "SMS_ID",
-                              "SMS_ILETIM"})
+        for (const char *f : {"SMS_Cift", "VeliAdiSoyadi", "KaydiSilindi", "CalismaDurumu", "YasalTakipteMi",
+                              "SMS_ID", "SMS_ILETIM"})
             d.setValue(QString::fromLatin1(f), QString());
         d.setValue(u"SMS_HitapCumlesi"_s, session().SmsHitapCumlesi);
     });
@@ -108,16 +108,18 @@ void TDataModule1::attachTraineeRules()
 
     // Balances from the trainee's instalment rows, one statement for all rows read.
     ZQuery_Kursiyerler->setComputeHook([this](Dataset &d, int first, int last) {
-        const QStringList cols{u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s};
+        const int cols[] = {d.fieldIndex(u"calc2ToplamUcret"_s), d.fieldIndex(u"calc2ToplamOdenen"_s),
+                            d.fieldIndex(u"calc2ToplamKalan"_s)};
+        const int idCol = d.fieldIndex(u"id"_s);
         if (!session().otomatikBakiye()) {
             for (int r = first; r <= last; ++r)
-                for (const QString &c : cols)
+                for (const int c : cols)
                     d.setComputedValue(r, c, QVariant());
             return;
         }
         KeyList ids;
         for (int r = first; r <= last; ++r)
-            ids.add(d.value(r, u"id"_s));
+            ids.add(d.valueAt(r, idCol));
         QHash<qlonglong, QPair<Money, Money>> sums;
         if (!ids.isEmpty()) {
             QSqlQuery q(database());
@@ -126,13 +128,14 @@ void TDataModule1::attachTraineeRules()
             d.countStatement();
             if (q.exec(u"SELECT OHKNo, SUM(COALESCE(OOdemeMiktari, 0)), SUM(COALESCE(OGetirdigiMiktar, 0)) "
                        u"FROM odeme WHERE %1 GROUP BY OHKNo"_s.arg(ids.condition(u"OHKNo"_s)))) {
+                sums.reserve(last - first + 1);
                 while (q.next())
                     sums.insert(q.value(0).toLongLong(),
                                 {Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2))});
             }
         }
         for (int r = first; r <= last; ++r) {
-            const auto s = sums.value(d.value(r, u"id"_s).toLongLong());
+            const auto s = sums.value(d.valueAt(r, idCol).toLongLong());
             d.setComputedValue(r, cols[0], QVariant::fromValue(s.first));
             d.setComputedValue(r, cols[1], QVariant::fromValue(s.second));
             d.setComputedValue(r, cols[2], QVariant::fromValue(s.first - s.second));
@@ -194,9 +197,10 @@ void TDataModule1::attachMoneyRules()
         d.setValue(u"depo_adi"_s, u"Merkez"_s);
     });
     ZQuery_Fatura->addBeforePostHook([this](Dataset &d) {
-        if (Money::fromVariant(d.value(u"gc"_s)) == Money::fromLira(-1) && isBlank(d.value(u"fatura_belge_no"_s))) {
-            messageSink()->message(u"Alış Faturası belge numarası girmeniz gerekiyor!"_s, u"Fatura Kayıt Hatası"_s,
-                                   MessageSink::Icon::Warning);
+        if (Money::fromVariant(d.value(u"gc"_s)) == Money::fromLira(-1) &&
+            isBlank(d.value(u"fatura_belge_no"_s))) {
+            messageSink()->message(u"Alış Faturası belge numarası girmeniz gerekiyor!"_s,
+                                   u"Fatura Kayıt Hatası"_s, MessageSink::Icon::Warning);
             // Lines are tied to the header by its number: a header without one would
             // share its lines with every other such invoice.
             return false;
@@ -286,10 +290,12 @@ void TDataModule1::attachMoneyRules()
             sumInto(u"SELECT cari_kodu, SUM(COALESCE(tutari, 0)) FROM kpx_fatura_hareket_detay "
                     u"WHERE gc = -1 AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
                     borc);
-            sumInto(u"SELECT cari_kodu, SUM(COALESCE(giris_tutari, 0)) FROM kasa WHERE islem_tipi = 'Kasa Girişi' "
+            sumInto(u"SELECT cari_kodu, SUM(COALESCE(giris_tutari, 0)) FROM kasa WHERE islem_tipi = 'Kasa "
+                    u"Girişi' "
                     u"AND COALESCE(SilindiMi, '') <> 'Evet' AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
                     borc);
-            sumInto(u"SELECT cari_kodu, SUM(COALESCE(cikis_tutari, 0)) FROM kasa WHERE islem_tipi = 'Kasa Çıkışı' "
+            sumInto(u"SELECT cari_kodu, SUM(COALESCE(cikis_tutari, 0)) FROM kasa WHERE islem_tipi = 'Kasa "
+                    u"Çıkışı' "
                     u"AND COALESCE(SilindiMi, '') <> 'Evet' AND cari_kodu IN (%1) GROUP BY cari_kodu"_s,
                     alacak);
             sumInto(u"SELECT cari_kodu, SUM(COALESCE(tutari, 0)) FROM kpx_fatura_hareket_detay "
@@ -339,7 +345,8 @@ void TDataModule1::attachOtherRules()
         return false;
     });
 
-    ZQuery_Evrak_Defteri->addNewRecordHook([this](Dataset &d) { d.setValue(u"gelen_giden"_s, session().EvrakYonu); });
+    ZQuery_Evrak_Defteri->addNewRecordHook(
+        [this](Dataset &d) { d.setValue(u"gelen_giden"_s, session().EvrakYonu); });
 
     ZQueryAdaylar->addNewRecordHook([this](Dataset &d) {
         d.setValue(u"Kayit_Tarihi"_s, QDate::currentDate());

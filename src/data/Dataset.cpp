@@ -168,32 +168,6 @@ QVariant Dataset::toDatabase(const QVariant &v)
     return v;
 }
 
-// A text column that repeats a few values ("Evet", a group's state, a province)
-// keeps one shared copy of each instead of one per row: a large result then needs a
-// fraction of the allocations and memory. A column that turns out to hold many
-// different values stops being pooled.
-struct Dataset::TextPool
-{
-    static constexpr int MaxDistinct = 256;
-    QHash<QString, QVariant> seen;
-    bool active = false;
-
-    QVariant share(QVariant &&v)
-    {
-        const QString &s = *static_cast<const QString *>(v.constData());
-        const auto it = seen.constFind(s);
-        if (it != seen.constEnd())
-            return *it;
-        if (seen.size() >= MaxDistinct) {
-            active = false;
-            seen.clear();
-        } else {
-            seen.insert(s, v);
-        }
-        return std::move(v);
-    }
-};
-
 // Named parameters become positional ones here, so one name may stand in several
 // places of a statement (a union over the same account, say).
 static QString toPositional(const QString &sql, QStringList &names)
@@ -275,41 +249,18 @@ bool Dataset::runQuery(QList<StoredRow> &rows, QList<Field> &dataFields)
     }
     if (q.size() > 0)
         rows.reserve(q.size());
-    const int extra = int(m_extraFields.size());
     QList<bool> money(n);
-    QList<TextPool> pools(n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         money[i] = types[i].id() == QMetaType::Double;
-        pools[i].active = types[i].id() == QMetaType::QString;
-    }
-    // One row's values are gathered here, then copied into lists of their exact size
-    // (with room for the computed columns, which the compute hook adds next).
-    QList<quint16> columns;
-    QList<QVariant> values;
-    columns.reserve(n);
-    values.reserve(n);
+    PackedRow::Builder row;
     while (q.next()) {
-        columns.resize(0);
-        values.resize(0);
         for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
+            const QVariant v = q.value(i);
             if (v.isNull())
                 continue; // not kept: reads back as QVariant(), as fromDatabase() gives
-            columns.append(quint16(i));
-            if (money[i])
-                values.append(QVariant::fromValue(Money::fromVariant(v)));
-            else if (pools[i].active)
-                values.append(pools[i].share(std::move(v)));
-            else
-                values.append(std::move(v));
+            row.add(i, money[i] ? QVariant::fromValue(Money::fromVariant(v)) : v);
         }
-        StoredRow r;
-        r.columns.reserve(columns.size() + extra);
-        r.columns.append(columns.cbegin(), columns.cend());
-        r.values.reserve(values.size() + extra);
-        for (QVariant &v : values)
-            r.values.append(std::move(v));
-        rows.append(std::move(r));
+        rows.append(row.take());
     }
     if (q.lastError().isValid()) {
         m_lastError = q.lastError().text();
@@ -472,49 +423,20 @@ QVariant Dataset::cell(int row, int column) const
     return m_rows[row].at(column);
 }
 
-QVariant Dataset::StoredRow::at(int column) const
-{
-    const auto it = std::lower_bound(columns.cbegin(), columns.cend(), quint16(column));
-    if (it == columns.cend() || *it != column)
-        return QVariant();
-    return values[it - columns.cbegin()];
-}
-
-void Dataset::StoredRow::set(int column, const QVariant &value)
-{
-    const auto it = std::lower_bound(columns.cbegin(), columns.cend(), quint16(column));
-    const qsizetype pos = it - columns.cbegin();
-    const bool present = it != columns.cend() && *it == column;
-    if (!value.isValid()) {
-        if (present) {
-            columns.removeAt(pos);
-            values.removeAt(pos);
-        }
-    } else if (present) {
-        values[pos] = value;
-    } else {
-        columns.insert(pos, quint16(column));
-        values.insert(pos, value);
-    }
-}
-
 Dataset::StoredRow Dataset::pack(const Row &row)
 {
-    StoredRow r;
-    for (int i = 0; i < row.size(); ++i) {
-        if (row[i].isValid()) {
-            r.columns.append(quint16(i));
-            r.values.append(row[i]);
-        }
-    }
-    return r;
+    PackedRow::Builder r;
+    for (int i = 0; i < row.size(); ++i)
+        if (row[i].isValid())
+            r.add(i, row[i]);
+    return r.take();
 }
 
 Dataset::Row Dataset::unpack(const StoredRow &stored) const
 {
     Row row(m_fields.size());
-    for (int i = 0; i < stored.columns.size(); ++i)
-        row[stored.columns[i]] = stored.values[i];
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = stored.at(i);
     return row;
 }
 
@@ -583,8 +505,12 @@ void Dataset::setValue(const QString &field, const QVariant &v)
 
 void Dataset::setComputedValue(int row, const QString &field, const QVariant &v)
 {
-    const int col = fieldIndex(field);
-    if (row < 0 || row >= recordCount() || col < 0)
+    setComputedValue(row, fieldIndex(field), v);
+}
+
+void Dataset::setComputedValue(int row, int col, const QVariant &v)
+{
+    if (row < 0 || row >= recordCount() || col < 0 || col >= int(m_fields.size()))
         return;
     m_rows[row].set(col, v);
     if (isEditing() && row == m_current)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/PackedRow.h"
+
 #include "data/MessageSink.h"
 
 #include <QAbstractTableModel>
@@ -118,6 +120,8 @@ public:
     void setValue(const QString &field, const QVariant &value);
     // Computed columns may be set on any row without edit mode.
     void setComputedValue(int row, const QString &field, const QVariant &value);
+    // By column number (fieldIndex()), for hooks that fill every row of a result.
+    void setComputedValue(int row, int column, const QVariant &value);
 
     // --- Editing
     bool append();
@@ -148,19 +152,10 @@ Q_SIGNALS:
     void removed();
 
 private:
-    struct TextPool;
-    // A row as kept: its values that are set, with their columns in ascending order.
-    // Most columns of a wide table are NULL, so a large result needs a fraction of
-    // the memory of full rows. The edit buffer stays a full Row.
-    struct StoredRow
-    {
-        QList<quint16> columns;
-        QList<QVariant> values;
-
-        QVariant at(int column) const;
-        // An invalid QVariant() removes the value.
-        void set(int column, const QVariant &value);
-    };
+    // A row as kept: only its values that are set, packed (see PackedRow). Most
+    // columns of a wide table are NULL, so a large result needs a fraction of the
+    // memory of full rows. The edit buffer stays a full Row.
+    using StoredRow = PackedRow;
     static StoredRow pack(const Row &row);
     Row unpack(const StoredRow &row) const;
 

@@ -1,0 +1,116 @@
+#include "data/Money.h"
+#include "data/PackedRow.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTime>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// Rows packed into bytes must give back exactly what was put in: type, nullness
+// and value, after any sequence of sets and removals.
+class TestPackedRow : public QObject
+{
+    Q_OBJECT
+
+    static QList<QVariant> samples()
+    {
+        return {
+            QVariant(42),
+            QVariant(qlonglong(-9'000'000'000LL)),
+            QVariant(uint(4'000'000'000U)),
+            QVariant(qulonglong(18'000'000'000'000'000'000ULL)),
+            QVariant(true),
+            QVariant(2.5),
+            QVariant::fromValue(Money::fromUnits(-123'456'789)),
+            QVariant(QDate(2024, 2, 29)),
+            QVariant(QTime(23, 59, 58, 999)),
+            QVariant(u"Şükrü Öztürk — İğdır"_s),
+            QVariant(QStringLiteral("")),
+            QVariant(QByteArray("\x00\xff\x10", 3)),
+            QVariant(QDateTime(QDate(2025, 3, 1), QTime(8, 30))),
+            QVariant(QMetaType::fromType<QString>()), // a typed null
+            QVariant(QStringList{u"a"_s, u"b"_s}),
+        };
+    }
+
+    static void compareSame(const QVariant &actual, const QVariant &expected)
+    {
+        QCOMPARE(actual.metaType(), expected.metaType());
+        QCOMPARE(actual.isNull(), expected.isNull());
+        QCOMPARE(actual, expected);
+    }
+
+private Q_SLOTS:
+    void everyKindComesBack()
+    {
+        const QList<QVariant> values = samples();
+        PackedRow::Builder b;
+        for (int i = 0; i < values.size(); ++i)
+            b.add(i * 3, values[i]);
+        const PackedRow row = b.take();
+        QCOMPARE(row.valueCount(), values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            compareSame(row.at(i * 3), values[i]);
+            QVERIFY(!row.at(i * 3 + 1).isValid());
+        }
+        QVERIFY(!PackedRow().at(0).isValid());
+        QVERIFY(!row.at(4000).isValid());
+    }
+
+    // Sets and removals in random order, checked against a plain map after each step.
+    void setsMatchAPlainMap()
+    {
+        const QList<QVariant> values = samples();
+        QRandomGenerator rng(7);
+        for (int round = 0; round < 20; ++round) {
+            // Start from a packed row, so both the packed bytes and the values set
+            // after the last packed column are changed.
+            PackedRow::Builder b;
+            QMap<int, QVariant> expected;
+            for (int c = 0; c < 8; c += 1 + int(rng.bounded(2))) {
+                const QVariant v = values[rng.bounded(values.size())];
+                b.add(c, v);
+                expected.insert(c, v);
+            }
+            PackedRow row = b.take();
+            for (int step = 0; step < 200; ++step) {
+                const int column = int(rng.bounded(12));
+                if (rng.bounded(4) == 0) {
+                    row.set(column, QVariant());
+                    expected.remove(column);
+                } else {
+                    const QVariant v = values[rng.bounded(values.size())];
+                    row.set(column, v);
+                    expected.insert(column, v);
+                }
+                QCOMPARE(row.valueCount(), expected.size());
+                for (int c = 0; c < 12; ++c) {
+                    if (expected.contains(c))
+                        compareSame(row.at(c), expected.value(c));
+                    else
+                        QVERIFY(!row.at(c).isValid());
+                }
+            }
+        }
+    }
+
+    void longTextAndBigPicture()
+    {
+        const QString text(70'000, u'ğ');
+        const QByteArray picture(300'000, '\x7f');
+        PackedRow row;
+        row.set(5, text);
+        row.set(1, picture);
+        row.set(9, 1);
+        QCOMPARE(row.at(5).toString(), text);
+        QCOMPARE(row.at(1).toByteArray(), picture);
+        QCOMPARE(row.at(9).toInt(), 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPackedRow)
+#include "tst_packedrow.moc"
