@@ -281,3 +281,33 @@ void Belgeler::faturaOnizleme()
     k->refresh();
     faturaGoster(r.belgeNo);
 }
+
+QList<Belgeler::Komut> Belgeler::kayitMenusu()
+{
+    return {
+        {u"Sözleşme (Ön Yüz - Senetli)"_s, [this] { sozlesmeOnYuzSenetli(); }},
+        {u"Sözleşme (Ön Yüz - Senetsiz)"_s, [this] { sozlesmeOnYuzSenetsiz(); }},
+        {u"Sözleşme (Arka Yüz)"_s, [this] { sozlesmeArkaYuz(); }},
+        {u"Kayıt Formu"_s, [this] { kayitFormu(); }},
+        {u"Tekli Senet"_s, [this] { tekliSenet(true); }},
+        {u"Hesap Ekstresi"_s, [this] { hesapEkstresi(); }},
+        {u"Ödeme Emri"_s, [this] { odemeEmri(); }},
+        {u"Seminerlerde Başarı Belgesi"_s, [this] { seminerdeBasariBelgesi(); }},
+        {u"&Kursa Katılım Belgesi"_s, [this] { kursaKatilimBelgesi(); }},
+    };
+}
+
+QList<Belgeler::Komut> Belgeler::faturaMenusu()
+{
+    return {
+        {u"Kursiyer Sözleşmesi (Ön Yüz - Senetli)"_s, [this] { sozlesmeOnYuzSenetli(); }},
+        {u"Kursiyer Sözleşmesi (Arka Yüz)"_s, [this] { sozlesmeArkaYuz(); }},
+        {u"Tekli Senet"_s, [this] { tekliSenet(false); }},
+        {u"Kayıt Formu"_s, [this] { kayitFormu(); }},
+        {u"Ödeme Planı"_s, [this] { sozlesmeArkaYuz(); }},
+        {u"Çoklu Senet (Peşinat Var)"_s, [this] { cokluSenet(true); }},
+        {u"Çoklu Senet (Peşinat Yok)"_s, [this] { cokluSenet(false); }},
+        {u"Ödeme Emri"_s, [this] { odemeEmri(); }},
+        {u"&Fatura Önizleme"_s, [this] { faturaOnizleme(); }},
+    };
+}

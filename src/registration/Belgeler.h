@@ -3,7 +3,9 @@
 #include "data/Money.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -45,6 +47,13 @@ public:
     void faturaOnizleme();
     // Opens one invoice with its lines and prepares "Fatura.fr3".
     void faturaGoster(const QString &belgeNo);
+
+    // The commands of the registration form's two "Yazdır" menus, in menu order,
+    // ready for its addDocumentCommand(caption, handler). "Tahsilat Makbuzu" is
+    // the receipt's and not among them.
+    using Komut = QPair<QString, std::function<void()>>;
+    QList<Komut> kayitMenusu();
+    QList<Komut> faturaMenusu();
 
     // The texts written for the last document, by object name.
     QHash<QString, QString> sonMetinler() const { return m_metinler; }

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(money(h.arg(u"brut_toplam"_s)), u"664.40"_s);
         QCOMPARE(money(h.arg(u"kdv_toplami"_s)), u"73.30"_s);
         QCOMPARE(money(h.arg(u"kdv_toplami_1"_s)), u"73.30"_s);
-        QCOMPARE(scalar(h.arg(u"gc"_s)).toInt(), 1);
+        QCOMPARE(Money::fromVariant(scalar(h.arg(u"gc"_s))), Money::fromLira(1));
         QCOMPARE(scalar(h.arg(u"yaziyla"_s)).toString(), u"YEDİYÜZOTUZYEDİ TL YETMİŞ Krş"_s);
         // the line's name comes from the product when left empty
         QCOMPARE(
@@ -123,9 +123,9 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.hata));
         QCOMPARE(r.belgeNo, u"TD-4711"_s);
         QCOMPARE(scalar(u"SELECT KFaturaNo FROM kurum"_s).toInt(), 100);
-        QCOMPARE(
-            scalar(u"SELECT gc FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = 'TD-4711'"_s).toInt(),
-            -1);
+        QCOMPARE(Money::fromVariant(
+                     scalar(u"SELECT gc FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = 'TD-4711'"_s)),
+                 Money::fromLira(-1));
     }
 
     void badInputWritesNothing_data()

@@ -64,7 +64,7 @@ private Q_SLOTS:
         QVERIFY2(list, qPrintable(error));
         QStringList names;
         for (const Stok::Mevcut &s : *list)
-            names.append(s.stokAdi + u'='_s + s.kalan.toPlain(0));
+            names.append(s.stokAdi + u'=' + s.kalan.toPlain(0));
         QCOMPARE(names,
                  (QStringList{u"Eski Ad=2"_s, u"Flash Bellek=-1"_s, u"Sözlük=3"_s, u"Word Kitabı=9"_s}));
     }

@@ -122,7 +122,7 @@ private Q_SLOTS:
             << u"senetsiz"_s << QStringList{ad, u"1.500,00"_s, u"600,00"_s};
         QTest::newRow("contract back") << u"arka"_s
                                        << QStringList{u"# BinBeşYüz #"_s, u"10.03.2026"_s, u"Fatma Demir"_s,
-                                                      u"Devam eden kayıt: 1 -"_s, ad};
+                                                      u"Devam eden kayıt: 1 - aktif kurs"_s, ad};
         QTest::newRow("registration form")
             << u"kayit"_s << QStringList{u"KURSİYER KAYIT FORMU"_s, ad, u"12345678901"_s};
         QTest::newRow("single note") << u"senet"_s
