@@ -168,6 +168,49 @@ private Q_SLOTS:
         QVERIFY2(!text.contains(u"{{"_s), qPrintable(text));
     }
 
+    // The two "Yazdır" menus of the registration form, as the form will add them.
+    void menusPrintEveryDocument()
+    {
+        QStringList kayit;
+        for (const auto &k : m_belgeler->kayitMenusu())
+            kayit.append(k.first);
+        QCOMPARE(kayit, (QStringList{u"Sözleşme (Ön Yüz - Senetli)"_s, u"Sözleşme (Ön Yüz - Senetsiz)"_s,
+                                     u"Sözleşme (Arka Yüz)"_s, u"Kayıt Formu"_s, u"Tekli Senet"_s,
+                                     u"Hesap Ekstresi"_s, u"Ödeme Emri"_s, u"Seminerlerde Başarı Belgesi"_s,
+                                     u"&Kursa Katılım Belgesi"_s}));
+        QStringList fatura;
+        for (const auto &k : m_belgeler->faturaMenusu())
+            fatura.append(k.first);
+        QCOMPARE(
+            fatura,
+            (QStringList{u"Kursiyer Sözleşmesi (Ön Yüz - Senetli)"_s, u"Kursiyer Sözleşmesi (Arka Yüz)"_s,
+                         u"Tekli Senet"_s, u"Kayıt Formu"_s, u"Ödeme Planı"_s, u"Çoklu Senet (Peşinat Var)"_s,
+                         u"Çoklu Senet (Peşinat Yok)"_s, u"Ödeme Emri"_s, u"&Fatura Önizleme"_s}));
+
+        int gosterilen = 0;
+        m_belgeler->setGoster([&gosterilen] { ++gosterilen; });
+        const auto menus = m_belgeler->kayitMenusu() + m_belgeler->faturaMenusu();
+        for (const auto &k : menus) {
+            if (k.first == u"&Fatura Önizleme"_s)
+                continue; // asks and writes; covered below
+            m_report->loadFromFile(u"yok.fr3"_s);
+            m_dm->ZQuery_Odeme->setSql(u"select * from odeme where OHKNo = 7 order by OTaksitNo"_s);
+            m_dm->ZQuery_Odeme->open();
+            const int once = gosterilen;
+            k.second();
+            if (k.first == u"Hesap Ekstresi"_s) {
+                QCOMPARE(gosterilen, once);
+                continue;
+            }
+            QVERIFY2(gosterilen == once + 1, qPrintable(k.first));
+            QVERIFY2(QFileInfo::exists(m_report->fileName()),
+                     qPrintable(k.first + u": "_s + m_report->fileName()));
+            QVERIFY2(m_report->pageCount() >= 1, qPrintable(k.first));
+            QVERIFY2(pdfText(u"menu"_s).contains(u"AYŞE YILMAZ"_s), qPrintable(k.first));
+        }
+        m_belgeler->setGoster({});
+    }
+
     void contractFrontSignedByTraineeWithoutGuardian()
     {
         selectTrainee(8);
