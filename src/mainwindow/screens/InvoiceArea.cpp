@@ -120,9 +120,8 @@ QWidget *aramaPaneli(TfrmAnaForm &main, QWidget *parent)
     int r = 0;
     lay->addWidget(kolon, r++, 0, 1, 3);
     lay->addWidget(alan, r++, 0, 1, 3);
-    lay->addWidget(icinde, r, 0);
-    lay->addWidget(baslayan, r, 1);
-    lay->addWidget(aynen, r++, 2);
+    for (QRadioButton *b : {icinde, baslayan, aynen})
+        lay->addWidget(b, r++, 0, 1, 3);
     lay->addWidget(bas, r, 0, 1, 2);
     lay->addWidget(basEtiketi, r++, 2);
     lay->addWidget(bit, r, 0, 1, 2);
