@@ -1,12 +1,16 @@
 #include "data/DataModule.h"
 #include "data/Money.h"
 #include "finance/screens/TForm_Faturalar.h"
+#include "finance/screens/TForm_Urunler.h"
+#include "finance/screens/TForm_odemeturu.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
+#include "ui/DataGrid.h"
+#include "ui/DbLookupComboBox.h"
 #include "ui/DbMoneyEdit.h"
 
 #include <QAction>
@@ -131,6 +135,48 @@ private Q_SLOTS:
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket_detay"_s).toInt(), 0);
         // the number stays used
         QCOMPARE(scalar(u"SELECT KFaturaNo FROM kurum"_s).toInt(), 301);
+    }
+
+    void definitionScreensAndDoubleClick()
+    {
+        TestDb::exec(
+            m_db,
+            u"INSERT INTO kpx_fatura_hareket (fatura_belge_no, gc, cari_adi) VALUES ('A-9', -1, 'Kırtasiye')"_s);
+        TfrmAnaForm main(*m_dm, oturum());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        main.command(u"odemeTurleri"_s)->trigger();
+        auto *odeme = main.findChild<TForm_odemeturu *>();
+        QVERIFY(odeme && odeme->isVisible());
+        QCOMPARE(odeme->windowTitle(), u"Ödeme Türleri"_s);
+        QCOMPARE(m_dm->ZQueryOdemeTurleri->recordCount(), 7);
+        odeme->close();
+
+        main.command(u"faturaIcerigi"_s)->trigger();
+        auto *urunler = main.findChild<TForm_Urunler *>();
+        QVERIFY(urunler && urunler->isVisible());
+        QCOMPARE(m_dm->ZQuery_Urunler->sql(), u"Select * from urunler"_s);
+        urunler->close();
+
+        // a double click on a purchase invoice opens the shared screen on it, as a purchase
+        main.selectNavigationGroup(TfrmAnaForm::Fatura);
+        Dataset *f = m_dm->ZQuery_Fatura;
+        f->close();
+        f->setSql(u"select * from kpx_fatura_hareket"_s);
+        QVERIFY(f->open());
+        const int row = f->findRow(u"fatura_belge_no"_s, u"A-9"_s);
+        QVERIFY(row >= 0);
+        f->setCurrentRow(row);
+        Q_EMIT main.grid(u"cxGridDBTableView7"_s)->activated(row);
+        TForm_Faturalar *s = openScreen();
+        QVERIFY(s);
+        QVERIFY(!s->isModal());
+        QCOMPARE(oturum().FaturaYonu, -1);
+        QVERIFY(f->isEditing());
+        QCOMPARE(s->C_Cari->lookup(), m_dm->ZQuery_firmalar);
+        s->close();
+        QVERIFY(!f->isEditing());
     }
 };
 
