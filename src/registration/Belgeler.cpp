@@ -269,6 +269,8 @@ void Belgeler::faturaOnizleme()
         faturaGoster(k->text(u"Fatura_No"_s));
         return;
     }
+    // new invoice rows are sales from here on, as after the sales list
+    m_dm.session().FaturaYonu = 1;
     const Fatura::Sonuc r =
         Fatura::taksittenKes(m_dm.database(), o->value(u"OKNo"_s).toLongLong(), m_dm.session().GirisAdi);
     if (!r.ok) {

@@ -3,6 +3,7 @@
 #include "finance/UrunKontrol.h"
 #include "finance/screens/TForm_Faturalar.h"
 #include "finance/screens/TForm_Urunler.h"
+#include "finance/screens/TForm_odemeturu.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
@@ -325,6 +326,32 @@ private Q_SLOTS:
         f.hazirla();
         QVERIFY(f.C_StokAdi->findText(u"Excel Kitabı"_s) >= 0);
         m_dm->ZQuery_Fatura->cancel();
+    }
+
+    void paymentTypeScreen()
+    {
+        Dataset *d = m_dm->ZQueryOdemeTurleri;
+        QVERIFY(d->open());
+        TForm_odemeturu s(*m_dm);
+        s.show();
+        MessageBoxWatcher boxes;
+        s.B_Yeni->trigger();
+        s.E_OdemeTuruDetay->setText(u"Banka Havalesi"_s);
+        Q_EMIT s.E_OdemeTuruDetay->textEdited(u"Banka Havalesi"_s);
+        QVERIFY(!s.kaydet()); // the number is typed by the user
+        QCOMPARE(boxes.texts, QStringList{u"\"Sıra No\" alanına bir değer girilmelidir."_s});
+        QTest::keyClicks(s.E_SiraNo, u"8"_s);
+        QVERIFY(s.kaydet());
+        QCOMPARE(scalar(u"SELECT Odeme_Turu_Aciklama FROM odeme_turu WHERE id = 8"_s).toString(),
+                 u"Banka Havalesi"_s);
+        // a number already used is refused by the database and the row stays open
+        s.B_Yeni->trigger();
+        QTest::keyClicks(s.E_SiraNo, u"1"_s);
+        QVERIFY(!s.kaydet());
+        QVERIFY(d->isEditing());
+        QCOMPARE(scalar(u"SELECT Odeme_Turu_Aciklama FROM odeme_turu WHERE id = 1"_s).toString(), u"Nakit"_s);
+        d->cancel();
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme_turu"_s).toInt(), 8);
     }
 };
 
