@@ -46,7 +46,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kdvTutari");
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("satirToplami");
-        // the Part's own example: an instalment of 118.00 with 18 %
+        // an instalment of 118.00 with 18 % inside: net 100, VAT 18
         QTest::newRow("instalment 118") << true << u"1"_s << u"118"_s << u"18"_s << u"118.0000"_s
                                         << u"18.0000"_s << u"100.0000"_s << u"118.0000"_s;
         // 3 x 39.90 = 119.70; 119.70 / 1.18 = 101.440677...
