@@ -1,9 +1,12 @@
+#include "../report/PdfTools.h"
 #include "data/DataModule.h"
 #include "finance/FaturaKayit.h"
 #include "finance/UrunKontrol.h"
 #include "finance/screens/TForm_Faturalar.h"
 #include "finance/screens/TForm_Urunler.h"
 #include "finance/screens/TForm_odemeturu.h"
+#include "report/ReportComponent.h"
+#include "report/ReportWrappers.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
@@ -174,6 +177,21 @@ private Q_SLOTS:
         QCOMPARE(money(d.arg(u"kalem_yuzde_indirimi"_s, u"KU01"_s)), u"5.0000"_s);
         QCOMPARE(scalar(d.arg(u"stok_adi"_s, u"KU01"_s)).toString(), u"Kurs Ücreti"_s);
         QCOMPARE(s.E_GenelToplam->text(), u"237,70"_s);
+
+        // the invoice as it prints: customer, lines, totals and the total in words
+        ReportComponent rapor;
+        rapor.setProgramFolder(QStringLiteral(VN7_SOURCE_DIR "/deploy"));
+        registerReportWrappers(rapor, *m_dm);
+        QVERIFY(rapor.loadFromFile(u"Fatura.fr3"_s));
+        rapor.prepare();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"fatura.pdf"_s);
+        QVERIFY(rapor.exportPdf(pdf));
+        const QString metin = PdfTools::text(pdf).value_or(QString()).simplified();
+        for (const QString &b :
+             {u"FATURA"_s, u"AYŞE YILMAZ"_s, u"Atatürk Cad. 5 Çankaya"_s, u"Word Kitabı"_s, u"Kurs Ücreti"_s,
+              u"201,44"_s, u"36,26"_s, u"237,70"_s, u"İKİYÜZOTUZYEDİ TL YETMİŞ Krş"_s})
+            QVERIFY2(metin.contains(b), qPrintable(u"lacks \"%1\" in: %2"_s.arg(b, metin)));
 
         // deleting a line brings the totals down with it
         QVERIFY(m_dm->ZQuery_Fatura_Hareket->locate(u"stok_kodu"_s, u"KU01"_s));
