@@ -1,6 +1,7 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
 #include "mainwindow/screens/FrameCommands.h"
+#include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
@@ -9,5 +10,6 @@ QList<AreaInstaller> areaInstallers()
     return {
         installFrameScreens,
         installMoneyArea,
+        installInvoiceArea,
     };
 }
