@@ -11,7 +11,6 @@
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "registration/Belgeler.h"
 #include "report/ReportComponent.h"
-#include "report/ReportWrappers.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
 #include "ui/AppMessages.h"
@@ -267,14 +266,7 @@ void faturaSil(TfrmAnaForm &main)
 
 ReportComponent &raporBileseni(TfrmAnaForm &main)
 {
-    if (auto *r = main.findChild<ReportComponent *>(u"frxReport1"_s))
-        return *r;
-    auto *r = new ReportComponent(&main);
-    r->setObjectName(u"frxReport1"_s);
-    if (!main.session().ProgramKlasoru.isEmpty())
-        r->setProgramFolder(main.session().ProgramKlasoru);
-    registerReportWrappers(*r, main.dataModule());
-    return *r;
+    return main.report();
 }
 
 void installInvoiceArea(TfrmAnaForm &main)

@@ -59,6 +59,7 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     setObjectName(u"TfrmAnaForm"_s);
     resize(1280, 800);
     m_report = new ReportComponent(this);
+    m_report->setObjectName(u"frxReport1"_s);
     if (!m_session.ProgramKlasoru.isEmpty())
         m_report->setProgramFolder(m_session.ProgramKlasoru);
     registerReportWrappers(*m_report, m_dm);
