@@ -171,6 +171,37 @@ private Q_SLOTS:
                  Money::fromLira(300) - son);
     }
 
+    // Price x quantity: set without a question when nothing or the same was due,
+    // otherwise the question shows both amounts.
+    void priceTimesQuantity_data()
+    {
+        QTest::addColumn<QString>("eski");
+        QTest::addColumn<QString>("fiyat");
+        QTest::addColumn<QString>("miktar");
+        QTest::addColumn<QString>("yeni");
+        QTest::addColumn<QString>("soru");
+        QTest::newRow("nothing due yet") << QString() << u"250"_s << u"2"_s << u"500.0000"_s << QString();
+        QTest::newRow("same amount") << u"500"_s << u"250"_s << u"2"_s << u"500.0000"_s << QString();
+        QTest::newRow("half a unit, rounded to even")
+            << QString() << u"0.0003"_s << u"0.5"_s << u"0.0002"_s << QString();
+        QTest::newRow("different: ask")
+            << u"400"_s << u"250"_s << u"2"_s << QString()
+            << u"ESKİ ödeme miktarı: 400,00 TL, YENİ ödeme miktarı: 500,00 TL olan değer ile değiştirilsin mi?"_s;
+    }
+    void priceTimesQuantity()
+    {
+        QFETCH(QString, eski);
+        QFETCH(QString, fiyat);
+        QFETCH(QString, miktar);
+        QFETCH(QString, yeni);
+        QFETCH(QString, soru);
+        QString sorulan;
+        const auto r = Tahsilat::fiyatMiktarTutari(eski.isEmpty() ? std::nullopt : Money::parse(eski),
+                                                   *Money::parse(fiyat), *Money::parse(miktar), &sorulan);
+        QCOMPARE(r ? r->toSqlString() : QString(), yeni);
+        QCOMPARE(sorulan, soru);
+    }
+
     void refused_data()
     {
         QTest::addColumn<qint64>("lira");

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -357,6 +358,8 @@ void TaksitOdemePaneli::taksitEkle()
     if (!m_odeme->append())
         return;
     m_odeme->setValue(u"OHKNo"_s, m_kursiyerId);
+    if (auto *vade = findChild<DbDateEdit *>(u"OOdemeTarihi"_s))
+        vade->lineEdit()->setFocus();
 }
 
 bool TaksitOdemePaneli::kaydet()
