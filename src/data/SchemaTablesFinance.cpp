@@ -162,6 +162,8 @@ QList<TableDef> finance()
                   index({u"cari_kodu"_s}),
                   index({u"cek_tarih"_s}),
                   index({u"satislar_id"_s}),
+                  // the carry-over sums these four over the whole register from the index alone
+                  index({u"odeme_tipi"_s, u"SilindiMi"_s, u"giris_tutari"_s, u"cikis_tutari"_s}),
               }),
         table(u"kpx_fatura_hareket"_s, id, faturaColumns(),
               {

@@ -19,6 +19,12 @@ QMutex &guard()
 }
 } // namespace
 
+bool Transaction::isOpen(const QSqlDatabase &db)
+{
+    QMutexLocker lock(&guard());
+    return openTransactions().value(db.connectionName()) > 0;
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
     QMutexLocker lock(&guard());

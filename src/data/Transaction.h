@@ -15,6 +15,9 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
+    // Whether a Transaction is open on the connection (this object's included).
+    static bool isOpen(const QSqlDatabase &db);
+
     bool isActive() const { return m_active; }
     bool commit();
     QString lastError() const { return m_error; }

@@ -1,5 +1,7 @@
 #include "finance/Kasa.h"
 
+#include "data/Schema.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -9,6 +11,27 @@ using namespace Qt::StringLiterals;
 Money Kasa::kalanTutari(std::optional<Money> giris, std::optional<Money> cikis)
 {
     return giris.value_or(Money()) - cikis.value_or(Money());
+}
+
+QString Kasa::makbuzSablonu(const QString &islemTipi)
+{
+    if (islemTipi == u"Kasa Girişi"_s)
+        return u"TahsilatMakbuzu.fr3"_s;
+    if (islemTipi == u"Kasa Çıkışı"_s)
+        return u"OdemeMakbuzu.fr3"_s;
+    return {};
+}
+
+std::optional<QString> Kasa::firmaIsmi(QSqlDatabase db, const QString &kod)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT firma_adi FROM firmalar WHERE id = ?"_s);
+    q.addBindValue(kod.trimmed());
+    if (kod.trimmed().isEmpty() || !q.exec() || !q.next())
+        return std::nullopt;
+    const QString ad = q.value(0).toString();
+    const ColumnDef *c = Schema::column(u"kasa", u"isimsoy");
+    return c ? Schema::fitToColumn(*c, ad).toString() : ad.left(25);
 }
 
 std::optional<Money> Kasa::DevirTutariniHesapla(QSqlDatabase db, bool krediKartiDahil, QString *error)

@@ -2,20 +2,65 @@
 
 #include "data/Schema.h"
 
+#include "data/Transaction.h"
+
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QThread>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
 
 namespace OdemeKayitlari {
 
+namespace {
+thread_local int t_sonHataKodu = 0;
+constexpr int Denemeler = 6;
+} // namespace
+
 bool run(QSqlQuery &q, QString *error)
 {
     if (q.exec())
         return true;
+    t_sonHataKodu = q.lastError().nativeErrorCode().toInt();
     if (error)
         *error = q.lastError().text();
     return false;
+}
+
+int sonHataKodu()
+{
+    return t_sonHataKodu;
+}
+
+bool kilitCakismasindaTekrarla(QSqlDatabase db, const std::function<bool()> &is)
+{
+    const bool icIce = Transaction::isOpen(db);
+    for (int deneme = 1;; ++deneme) {
+        t_sonHataKodu = 0;
+        if (is())
+            return true;
+        const bool cakisma = t_sonHataKodu == 1213 || t_sonHataKodu == 1205;
+        if (!cakisma || icIce || deneme == Denemeler)
+            return false;
+        // a short, growing, uneven pause so the two sides do not meet again at once
+        QThread::msleep(5 * deneme + QRandomGenerator::global()->bounded(10));
+    }
+}
+
+bool kursiyeriKilitle(QSqlDatabase db, int kursiyerId, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT id FROM kursiyerler WHERE id = ? FOR UPDATE"_s);
+    q.addBindValue(kursiyerId);
+    if (!run(q, error))
+        return false;
+    if (!q.next()) {
+        if (error)
+            *error = u"Kursiyer kaydı bulunamadı!"_s;
+        return false;
+    }
+    return true;
 }
 
 std::optional<Kursiyer> kursiyer(QSqlDatabase db, int id, QString *error)

@@ -46,6 +46,18 @@ QString Tahsilat::odemeDurumu(Money borc, Money getirdigi)
     return borc <= getirdigi ? u"Evet"_s : u"Eksik"_s;
 }
 
+std::optional<Money> Tahsilat::fiyatMiktarTutari(std::optional<Money> eski, Money fiyat, Money miktar,
+                                                 QString *soru)
+{
+    const Money yeni = fiyat.times(miktar);
+    if (!eski || *eski == yeni)
+        return yeni;
+    if (soru)
+        *soru = u"ESKİ ödeme miktarı: "_s + eski->toTurkish(2) + u" TL, YENİ ödeme miktarı: "_s +
+                yeni.toTurkish(2) + u" TL olan değer ile değiştirilsin mi?"_s;
+    return std::nullopt;
+}
+
 namespace {
 
 struct OdemeSatiri
@@ -57,26 +69,36 @@ struct OdemeSatiri
 
 std::optional<OdemeSatiri> satiriOku(QSqlDatabase db, int okNo, QString *error)
 {
-    // The trainee row is locked first: payments of one trainee from two PCs then
-    // queue up instead of deadlocking over its totals.
-    QSqlQuery lock(db);
-    lock.prepare(
-        u"SELECT k.id FROM kursiyerler k JOIN odeme o ON o.OHKNo = k.id WHERE o.OKNo = ? FOR UPDATE"_s);
-    lock.addBindValue(okNo);
-    if (!run(lock, error))
+    auto bulunamadi = [error] {
+        if (error)
+            *error = u"Ödeme satırı bulunamadı!"_s;
         return std::nullopt;
+    };
+    // Whose row it is, read without a lock; then the locks in the one order every
+    // payment write keeps: the trainee's row, then the payment row.
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(u"SELECT OHKNo FROM odeme WHERE OKNo = ?"_s);
+    q.addBindValue(okNo);
+    if (!run(q, error))
+        return std::nullopt;
+    if (!q.next())
+        return bulunamadi();
+    const int kursiyerId = q.value(0).toInt();
+    if (!kursiyeriKilitle(db, kursiyerId, error))
+        return std::nullopt;
     q.prepare(u"SELECT OHKNo, OOdemeMiktari, OTaksitKasaNo FROM odeme WHERE OKNo = ? FOR UPDATE"_s);
     q.addBindValue(okNo);
     if (!run(q, error))
         return std::nullopt;
-    if (!q.next()) {
+    if (!q.next())
+        return bulunamadi();
+    if (q.value(0).toInt() != kursiyerId) {
         if (error)
-            *error = u"Ödeme satırı bulunamadı!"_s;
+            *error = u"Ödeme satırı başka bir kursiyere taşınmış; işlem yapılmadı!"_s;
         return std::nullopt;
     }
-    return OdemeSatiri{q.value(0).toInt(), Money::fromVariant(q.value(1)), q.value(2).toInt()};
+    return OdemeSatiri{kursiyerId, Money::fromVariant(q.value(1)), q.value(2).toInt()};
 }
 
 // Empty optional: no such row; otherwise whether it is marked deleted.
@@ -117,6 +139,16 @@ QVariant fit(QStringView column, const QString &value)
 } // namespace
 
 TahsilatSonucu Tahsilat::kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici)
+{
+    TahsilatSonucu r;
+    kilitCakismasindaTekrarla(db, [&] {
+        r = kaydetBirKez(db, g, kullanici);
+        return r.ok;
+    });
+    return r;
+}
+
+TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici)
 {
     TahsilatSonucu r;
     if (g.getirdigiMiktar.isNegative()) {
@@ -220,6 +252,11 @@ TahsilatSonucu Tahsilat::kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const
 
 bool Tahsilat::sil(QSqlDatabase db, int okNo, QString *error)
 {
+    return kilitCakismasindaTekrarla(db, [&] { return silBirKez(db, okNo, error); });
+}
+
+bool Tahsilat::silBirKez(QSqlDatabase db, int okNo, QString *error)
+{
     Transaction t(db);
     if (!t.isActive()) {
         if (error)
@@ -267,6 +304,16 @@ bool Tahsilat::makbuzYaziyla(QSqlDatabase db, int okNo, QString *error)
 }
 
 std::optional<MakbuzNumarasi> Tahsilat::makbuzNumarala(QSqlDatabase db, int okNo, QString *error)
+{
+    std::optional<MakbuzNumarasi> m;
+    kilitCakismasindaTekrarla(db, [&] {
+        m = makbuzNumaralaBirKez(db, okNo, error);
+        return m.has_value();
+    });
+    return m;
+}
+
+std::optional<MakbuzNumarasi> Tahsilat::makbuzNumaralaBirKez(QSqlDatabase db, int okNo, QString *error)
 {
     Transaction t(db);
     if (!t.isActive()) {

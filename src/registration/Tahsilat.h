@@ -49,6 +49,12 @@ public:
     // "Evet" when brought covers due, "Eksik" when partly, "Hayır" when nothing.
     static QString odemeDurumu(Money borc, Money getirdigi);
 
+    // The amount due of a row after its price or quantity changed: the new amount to
+    // set without asking, or nullopt when the user must be asked (the old amount
+    // differs) — then *soru holds the question.
+    static std::optional<Money> fiyatMiktarTutari(std::optional<Money> eski, Money fiyat, Money miktar,
+                                                  QString *soru);
+
     // Stores the payment, its cash row and the trainee's totals, all or nothing.
     static TahsilatSonucu kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici);
 
@@ -63,4 +69,9 @@ public:
     // The receipt template filled with the row, its trainee and the course, as a PDF.
     static bool makbuzPdf(QSqlDatabase db, int okNo, const QString &templatePath, const QString &pdfPath,
                           QString *error);
+
+private:
+    static TahsilatSonucu kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici);
+    static bool silBirKez(QSqlDatabase db, int okNo, QString *error);
+    static std::optional<MakbuzNumarasi> makbuzNumaralaBirKez(QSqlDatabase db, int okNo, QString *error);
 };

@@ -101,6 +101,16 @@ QList<TaksitSatiri> TaksitPlani::satirlar(const TaksitPlaniGirdisi &g)
     return out;
 }
 
+QString TaksitPlani::pesinatSorusu(Money pesinat)
+{
+    QString sayi = pesinat.toTurkish(4, false);
+    while (sayi.endsWith(u'0'))
+        sayi.chop(1);
+    if (sayi.endsWith(u','))
+        sayi.chop(1);
+    return sayi + u" TL Peşinat, Kasaya eklensin mi?"_s;
+}
+
 QString TaksitPlani::yaziyla(Money amount)
 {
     return LodraConUtil::TutariYaziyaCevir(u" TL"_s, u" KR"_s, 2, amount);
@@ -108,6 +118,18 @@ QString TaksitPlani::yaziyla(Money amount)
 
 std::optional<int> TaksitPlani::pesinatiKaydet(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
                                                const QString &kullanici, QString *error)
+{
+    std::optional<int> kasaId;
+    kilitCakismasindaTekrarla(db, [&] {
+        kasaId = pesinatiKaydetBirKez(db, kursiyerId, g, kullanici, error);
+        return kasaId.has_value();
+    });
+    return kasaId;
+}
+
+std::optional<int> TaksitPlani::pesinatiKaydetBirKez(QSqlDatabase db, int kursiyerId,
+                                                     const TaksitPlaniGirdisi &g, const QString &kullanici,
+                                                     QString *error)
 {
     if (g.pesinat <= Money()) {
         if (error)
@@ -120,6 +142,8 @@ std::optional<int> TaksitPlani::pesinatiKaydet(QSqlDatabase db, int kursiyerId, 
             *error = t.lastError();
         return std::nullopt;
     }
+    if (!kursiyeriKilitle(db, kursiyerId, error))
+        return std::nullopt;
     const auto k = kursiyer(db, kursiyerId, error);
     if (!k)
         return std::nullopt;
@@ -155,7 +179,8 @@ std::optional<int> TaksitPlani::pesinatiKaydet(QSqlDatabase db, int kursiyerId, 
     q.prepare(u"UPDATE odeme SET OTaksitKasaNo = ? WHERE OKNo = ?"_s);
     q.addBindValue(*kasaId);
     q.addBindValue(*okNo);
-    if (!run(q, error))
+    // the trainee's stored totals follow its rows at once, not only at its next save
+    if (!run(q, error) || !toplamlariHesapla(db, kursiyerId, error))
         return std::nullopt;
     if (!t.commit()) {
         if (error)
@@ -176,13 +201,19 @@ bool TaksitPlani::taksitleriKaydet(QSqlDatabase db, int kursiyerId, const Taksit
     }
     if (g.taksitSayisi == 0)
         return true;
+    return kilitCakismasindaTekrarla(db, [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
+}
+
+bool TaksitPlani::taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
+                                         QString *error)
+{
     Transaction t(db);
     if (!t.isActive()) {
         if (error)
             *error = t.lastError();
         return false;
     }
-    if (!kursiyer(db, kursiyerId, error))
+    if (!kursiyeriKilitle(db, kursiyerId, error))
         return false;
     QSqlQuery q(db);
     q.prepare(u"UPDATE kursiyerler SET Pesinat = COALESCE(Pesinat, 0) + ?, "
@@ -214,6 +245,8 @@ bool TaksitPlani::taksitleriKaydet(QSqlDatabase db, int kursiyerId, const Taksit
         if (!odemeEkle(db, o, (*no)++, kdv, error))
             return false;
     }
+    if (!toplamlariHesapla(db, kursiyerId, error))
+        return false;
     if (!t.commit()) {
         if (error)
             *error = t.lastError();

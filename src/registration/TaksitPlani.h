@@ -47,6 +47,8 @@ public:
     static Money taksitTutari(Money toplam, Money pesinat, int n);
     static QList<QDate> vadeler(QDate ilk, int n, bool aylik, int sureGun);
     static QList<TaksitSatiri> satirlar(const TaksitPlaniGirdisi &g);
+    // The down-payment question: the amount as a plain number in Turkish notation.
+    static QString pesinatSorusu(Money pesinat);
     // " TL" / " KR" words stored with each planned row.
     static QString yaziyla(Money amount);
 
@@ -60,4 +62,11 @@ public:
 
     // Stored totals of a trainee from all its rows: due, paid and the balance.
     static bool toplamlariHesapla(QSqlDatabase db, int kursiyerId, QString *error);
+
+private:
+    static std::optional<int> pesinatiKaydetBirKez(QSqlDatabase db, int kursiyerId,
+                                                   const TaksitPlaniGirdisi &g, const QString &kullanici,
+                                                   QString *error);
+    static bool taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
+                                       QString *error);
 };

@@ -164,6 +164,21 @@ private Q_SLOTS:
         QCOMPARE(scalar(u"SELECT TaksitSayisi FROM kursiyerler"_s).toInt(), 0);
     }
 
+    void downPaymentQuestion_data()
+    {
+        QTest::addColumn<QString>("pesinat");
+        QTest::addColumn<QString>("soru");
+        QTest::newRow("whole") << u"250"_s << u"250 TL Peşinat, Kasaya eklensin mi?"_s;
+        QTest::newRow("no thousands separator") << u"1250,5"_s << u"1250,5 TL Peşinat, Kasaya eklensin mi?"_s;
+        QTest::newRow("four places") << u"10.0001"_s << u"10,0001 TL Peşinat, Kasaya eklensin mi?"_s;
+    }
+    void downPaymentQuestion()
+    {
+        QFETCH(QString, pesinat);
+        QFETCH(QString, soru);
+        QCOMPARE(TaksitPlani::pesinatSorusu(*Money::parse(pesinat)), soru);
+    }
+
     void wholeNumbers()
     {
         QString error;

@@ -1,0 +1,467 @@
+#include "registration/screens/TaksitOdemePaneli.h"
+
+#include "data/DataModule.h"
+#include "data/Dataset.h"
+#include "data/Money.h"
+#include "data/Transaction.h"
+#include "registration/Tahsilat.h"
+#include "registration/TaksitPlani.h"
+#include "registration/screens/MakbuzYazici.h"
+#include "registration/screens/TfrmTaksitlendirme.h"
+#include "session/Oturum.h"
+#include "ui/AppMessages.h"
+#include "ui/DataGrid.h"
+#include "ui/DbComboBox.h"
+#include "ui/DbDateEdit.h"
+#include "ui/DbLineEdit.h"
+#include "ui/DbLookupComboBox.h"
+#include "ui/DbMoneyEdit.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The grid's columns in their order, with their captions.
+const QList<QPair<const char *, QString>> &kolonlar()
+{
+    static const QList<QPair<const char *, QString>> k{
+        {"OTaksitNo", u"Taksit No"_s},
+        {"OOdemeTarihi", u"Ödeme Tarihi"_s},
+        {"stok_adi", u"Stok Adı"_s},
+        {"satis_fiyati", u"Fiyatı"_s},
+        {"miktar", u"Miktar"_s},
+        {"OOdemeMiktari", u"Ö.Miktarı"_s},
+        {"OGetirdigiTarih", u"Getirdiği Tarih"_s},
+        {"OGetirdigiMiktar", u"G.Miktar"_s},
+        {"OSMS_GETIRDIGI_ID", u"SMS Öde.Getirdi"_s},
+        {"OSMS_GETIRDIGI_ILETIM", u"SMS Öde.Getirdi Dur."_s},
+        {"Oogretmen", u"Öğretmen"_s},
+        {"OTahsilatMakbuzuSeri", u"Seri"_s},
+        {"OTahsilatMakbuzuNo", u"Tah.Mak.No"_s},
+        {"OTaksitKasaNo", u"Kasa No"_s},
+        {"OTahsilatTuruDurumu", u"Tahsilat Türü"_s},
+        {"OOdemeTuru", u"OOdemeTuru"_s},
+        {"OOdendiMi", u"Ödendi Mi"_s},
+        {"OYaziyla", u"Yazıyla"_s},
+        {"OAciklama", u"OAciklama"_s},
+        {"OSMS", u"Gönder"_s},
+        {"OSMS_ILETIM", u"Durum ?"_s},
+        {"OFaturaYazdirildiMi", u"Fatura Yazdırıldı Mı"_s},
+    };
+    return k;
+}
+
+QString odemeDuzeni()
+{
+    return QDir(oturum().ayarKlasoru()).filePath(u"KursiyerlerOdemeGrd.ini"_s);
+}
+
+QString faturaDuzeni()
+{
+    return QDir(oturum().ayarKlasoru()).filePath(u"KursiyerlerFaturaGrd.ini"_s);
+}
+
+void ensureOpen(Dataset *d)
+{
+    if (!d->isOpen())
+        d->open();
+}
+
+} // namespace
+
+TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_kursiyerId(kursiyerId), m_odeme(dm.ZQuery_Odeme)
+{
+    setObjectName(u"TaksitOdemePaneli"_s);
+    m_kursiyer = new QSqlQueryModel(this);
+    ensureOpen(m_dm.ZQuery_Urunler);
+    ensureOpen(m_dm.ZQuery_Ogretmen);
+    ensureOpen(m_dm.ZQueryOdemeTurleri);
+
+    m_odeme->close();
+    m_odeme->clearParams();
+    m_odeme->setSql(u"select * from odeme where OHKNo = :kursiyer order by OTaksitNo"_s);
+    m_odeme->setParam(u"kursiyer"_s, m_kursiyerId);
+    if (!m_odeme->open())
+        AppMessages::error(m_odeme->lastError(), QString(), this);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(u"cxGrid_TaksitlerOdemelerDBTableView1"_s);
+    m_grid->setDataset(m_odeme);
+    QStringList visible;
+    for (const auto &[field, caption] : kolonlar()) {
+        visible << QString::fromLatin1(field);
+        m_grid->setColumnCaption(QString::fromLatin1(field), caption);
+    }
+    m_grid->setVisibleFields(visible);
+    m_grid->setFooterSummary(u"OOdemeMiktari"_s, DataGrid::SummaryKind::Sum);
+    m_grid->setFooterSummary(u"OGetirdigiMiktar"_s, DataGrid::SummaryKind::Sum);
+
+    // the current row's fields
+    auto *alanlar = new QGridLayout;
+    int satir = 0;
+    int sutun = 0;
+    auto ekle = [&](const QString &etiket, QWidget *w) {
+        alanlar->addWidget(new QLabel(etiket, this), satir, sutun * 2);
+        alanlar->addWidget(w, satir, sutun * 2 + 1);
+        if (++sutun == 3) {
+            sutun = 0;
+            ++satir;
+        }
+    };
+    auto tarih = [this](const char *f) {
+        auto *e = new DbDateEdit(m_odeme, QString::fromLatin1(f), this);
+        e->setObjectName(QString::fromLatin1(f));
+        return e;
+    };
+    auto tutar = [this](const char *f) {
+        auto *e = new DbMoneyEdit(m_odeme, QString::fromLatin1(f), this);
+        e->setObjectName(QString::fromLatin1(f));
+        return e;
+    };
+    ekle(u"Ödeme Tarihi"_s, tarih("OOdemeTarihi"));
+    auto *stok = new DbLookupComboBox(this);
+    stok->setObjectName(u"stok_adi"_s);
+    stok->setLookup(m_dm.ZQuery_Urunler, u"stok_adi"_s, u"stok_adi"_s);
+    stok->bind(m_odeme, u"stok_adi"_s);
+    ekle(u"Stok Adı"_s, stok);
+    auto *fiyat = tutar("satis_fiyati");
+    ekle(u"Fiyatı"_s, fiyat);
+    auto *miktar = tutar("miktar");
+    ekle(u"Miktar"_s, miktar);
+    ekle(u"Ö.Miktarı"_s, tutar("OOdemeMiktari"));
+    ekle(u"Getirdiği Tarih"_s, tarih("OGetirdigiTarih"));
+    ekle(u"G.Miktar"_s, tutar("OGetirdigiMiktar"));
+    auto *tur = new DbComboBox(m_odeme, u"OTahsilatTuruDurumu"_s, this);
+    tur->setObjectName(u"OTahsilatTuruDurumu"_s);
+    tur->setItems(QStringList{QString()} + TaksitPlani::odemeTurleri());
+    tur->setEditable(false);
+    ekle(u"Tahsilat Türü"_s, tur);
+    auto *banka = new DbLookupComboBox(this);
+    banka->setLookup(m_dm.ZQueryOdemeTurleri, u"Odeme_Turu_Aciklama"_s, u"Odeme_Turu_Aciklama"_s);
+    banka->bind(m_odeme, u"OOdemeTuru"_s);
+    ekle(u"OOdemeTuru"_s, banka);
+    auto *ogretmen = new DbLookupComboBox(this);
+    ogretmen->setLookup(m_dm.ZQuery_Ogretmen, u"OAd"_s, u"OAd"_s);
+    ogretmen->bind(m_odeme, u"Oogretmen"_s);
+    ekle(u"Öğretmen"_s, ogretmen);
+    auto *aciklama = new DbLineEdit(m_odeme, u"OAciklama"_s, this);
+    aciklama->setObjectName(u"OAciklama"_s);
+    ekle(u"OAciklama"_s, aciklama);
+    connect(stok, &DbLookupComboBox::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
+    connect(fiyat, &DbMoneyEdit::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
+    connect(miktar, &DbMoneyEdit::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
+
+    auto *dugmeler = new QHBoxLayout;
+    const QList<QPair<QString, void (TaksitOdemePaneli::*)()>> komutlar{
+        {u"Taksitle"_s, &TaksitOdemePaneli::taksitle}, {u"Taksit Ekle"_s, &TaksitOdemePaneli::taksitEkle},
+        {u"Sil"_s, &TaksitOdemePaneli::sil},           {u"Taksit İptal"_s, &TaksitOdemePaneli::iptal},
+        {u"Yenile"_s, &TaksitOdemePaneli::yenile},     {u"Tahsilat Makbuzu"_s, &TaksitOdemePaneli::makbuz},
+    };
+    for (const auto &[caption, slot] : komutlar) {
+        auto *b = new QPushButton(caption, this);
+        m_buttons << b;
+        dugmeler->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    }
+    auto *kaydetDugmesi = new QPushButton(u"Kaydet"_s, this);
+    m_buttons.insert(3, kaydetDugmesi);
+    dugmeler->insertWidget(3, kaydetDugmesi);
+    connect(kaydetDugmesi, &QPushButton::clicked, this, [this] { kaydet(); });
+    auto *kasaDugmesi = new QPushButton(u"Kasa No"_s, this);
+    m_buttons << kasaDugmesi;
+    dugmeler->addWidget(kasaDugmesi);
+    connect(kasaDugmesi, &QPushButton::clicked, this, [this] {
+        const int id = m_odeme->value(u"OTaksitKasaNo"_s).toInt();
+        if (id > 0)
+            Q_EMIT kasaHareketiIstendi(id);
+    });
+    dugmeler->addStretch();
+
+    m_bakiye = new QLabel(this);
+    m_bakiye->setObjectName(u"bakiye"_s);
+    auto *sayfalar = new QTabWidget(this);
+    auto *taksitSayfasi = new QWidget(sayfalar);
+    auto *tl = new QVBoxLayout(taksitSayfasi);
+    m_grid->setParent(taksitSayfasi);
+    tl->addWidget(m_grid, 1);
+    tl->addLayout(alanlar);
+    tl->addLayout(dugmeler);
+    sayfalar->addTab(taksitSayfasi, u"Taksit / Ödeme Bilgileri"_s);
+    sayfalar->addTab(faturaSayfasi(), u"Fatura Bilgileri"_s);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(sayfalar, 1);
+    lay->addWidget(m_bakiye);
+    m_grid->loadLayout(odemeDuzeni());
+
+    connect(m_odeme, &Dataset::stateChanged, this, &TaksitOdemePaneli::durumlariGuncelle);
+    connect(m_odeme, &Dataset::currentRowChanged, this, &TaksitOdemePaneli::durumlariGuncelle);
+    durumlariGuncelle();
+    bakiyeyiGoster();
+}
+
+TaksitOdemePaneli::~TaksitOdemePaneli()
+{
+    m_grid->saveLayout(odemeDuzeni());
+    m_faturaGrid->saveLayout(faturaDuzeni());
+    if (m_odeme && m_odeme->isEditing())
+        m_odeme->cancel();
+}
+
+QWidget *TaksitOdemePaneli::faturaSayfasi()
+{
+    auto *sayfa = new QWidget(this);
+    m_faturaGrid = new DataGrid(sayfa);
+    m_faturaGrid->setObjectName(u"cxGrid_FaturaBilgileri"_s);
+    m_faturaGrid->setDataset(m_odeme);
+    const QList<QPair<QString, QString>> kolonlar{{u"OFaturaKesilecekMi"_s, u"Fatura Kesilecek Mi"_s},
+                                                  {u"OFaturaYazdirildiMi"_s, u"Fatura Yazdırıldı Mı"_s},
+                                                  {u"OFaturaSeri"_s, u"Fatura Seri"_s},
+                                                  {u"OFaturaNo"_s, u"Fatura No"_s},
+                                                  {u"OFaturaTarihi"_s, u"Fatura Tarihi"_s},
+                                                  {u"OFaturaMiktari"_s, u"Fatura Miktarı"_s},
+                                                  {u"OKdvOrani"_s, u"Kdv Oranı"_s}};
+    QStringList visible;
+    auto *alanlar = new QGridLayout;
+    int i = 0;
+    for (const auto &[field, caption] : kolonlar) {
+        visible << field;
+        m_faturaGrid->setColumnCaption(field, caption);
+        QWidget *editor = nullptr;
+        if (field == u"OFaturaKesilecekMi"_s || field == u"OFaturaYazdirildiMi"_s) {
+            auto *c = new DbComboBox(m_odeme, field, sayfa);
+            c->setItems({u"Evet"_s, u"Hayır"_s});
+            c->setEditable(false);
+            editor = c;
+        } else if (field == u"OFaturaTarihi"_s) {
+            editor = new DbDateEdit(m_odeme, field, sayfa);
+        } else if (field == u"OFaturaMiktari"_s) {
+            editor = new DbMoneyEdit(m_odeme, field, sayfa);
+        } else {
+            editor = new DbLineEdit(m_odeme, field, sayfa);
+        }
+        alanlar->addWidget(new QLabel(caption, sayfa), i / 4, (i % 4) * 2);
+        alanlar->addWidget(editor, i / 4, (i % 4) * 2 + 1);
+        ++i;
+    }
+    m_faturaGrid->setVisibleFields(visible);
+    m_faturaGrid->loadLayout(faturaDuzeni());
+
+    // The navigator: its save and delete are the page's own, so a payment typed
+    // here is posted to the cash register as well.
+    auto *nav = new QHBoxLayout;
+    const QList<QPair<QString, std::function<void()>>> dugmeler{
+        {u"Önceki"_s, [this] { m_odeme->prior(); }}, {u"Sonraki"_s, [this] { m_odeme->next(); }},
+        {u"Ekle"_s, [this] { taksitEkle(); }},       {u"Sil"_s, [this] { sil(); }},
+        {u"Düzenle"_s, [this] { m_odeme->edit(); }}, {u"Kaydet"_s, [this] { kaydet(); }},
+        {u"İptal"_s, [this] { iptal(); }},           {u"Yenile"_s, [this] { yenile(); }},
+    };
+    for (const auto &[caption, action] : dugmeler) {
+        auto *b = new QPushButton(caption, sayfa);
+        nav->addWidget(b);
+        connect(b, &QPushButton::clicked, this, action);
+    }
+    nav->addStretch();
+    auto *lay = new QVBoxLayout(sayfa);
+    lay->addWidget(m_faturaGrid, 1);
+    lay->addLayout(alanlar);
+    lay->addLayout(nav);
+    return sayfa;
+}
+
+QPushButton *TaksitOdemePaneli::button(const QString &caption) const
+{
+    for (QPushButton *b : m_buttons)
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+QString TaksitOdemePaneli::bakiyeText() const
+{
+    return m_bakiye->text();
+}
+
+void TaksitOdemePaneli::durumlariGuncelle()
+{
+    const bool duzenleniyor = m_odeme->isEditing();
+    const bool satirVar = m_odeme->isOpen() && m_odeme->currentRow() >= 0;
+    for (QPushButton *b : m_buttons) {
+        const QString c = b->text();
+        if (c == u"Kaydet"_s || c == u"Taksit İptal"_s)
+            b->setEnabled(duzenleniyor);
+        else if (c == u"Sil"_s || c == u"Kasa No"_s)
+            b->setEnabled(!duzenleniyor && satirVar);
+        else if (c == u"Tahsilat Makbuzu"_s)
+            b->setEnabled(satirVar);
+        else
+            b->setEnabled(!duzenleniyor);
+    }
+}
+
+void TaksitOdemePaneli::bakiyeyiGoster()
+{
+    QSqlQuery q(m_dm.database());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(u"SELECT CuzdanAdiSoyadi, ToplamKursUcreti, OdenenKursUcreti, KalanBakiye FROM kursiyerler "
+              "WHERE id = ?"_s);
+    q.addBindValue(m_kursiyerId);
+    if (!q.exec() || !q.next()) {
+        m_bakiye->clear();
+        return;
+    }
+    m_bakiye->setText(u"%1 — Toplam Kurs Ücreti: %2 TL   Ödenen: %3 TL   Kalan: %4 TL"_s.arg(
+        q.value(0).toString(), Money::fromVariant(q.value(1)).toTurkish(2),
+        Money::fromVariant(q.value(2)).toTurkish(2), Money::fromVariant(q.value(3)).toTurkish(2)));
+}
+
+void TaksitOdemePaneli::fiyatMiktarDegisti()
+{
+    if (m_odeme->currentRow() < 0 && !m_odeme->isEditing())
+        return;
+    const QVariant eskiDeger = m_odeme->value(u"OOdemeMiktari"_s);
+    const std::optional<Money> eski =
+        eskiDeger.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(eskiDeger));
+    const Money fiyat = Money::fromVariant(m_odeme->value(u"satis_fiyati"_s));
+    const Money miktar = Money::fromVariant(m_odeme->value(u"miktar"_s));
+    QString soru;
+    if (const auto yeni = Tahsilat::fiyatMiktarTutari(eski, fiyat, miktar, &soru)) {
+        m_odeme->setValue(u"OOdemeMiktari"_s, yeni->toVariant());
+        return;
+    }
+    if (AppMessages::ask(soru, MessageSink::Icon::Question, u"Ödeme Değişikliği"_s, this))
+        m_odeme->setValue(u"OOdemeMiktari"_s, fiyat.times(miktar).toVariant());
+}
+
+void TaksitOdemePaneli::taksitle()
+{
+    TfrmTaksitlendirme dlg(m_dm, m_kursiyerId, this);
+    dlg.exec();
+    m_odeme->refresh();
+    bakiyeyiGoster();
+}
+
+void TaksitOdemePaneli::taksitEkle()
+{
+    if (!m_odeme->append())
+        return;
+    m_odeme->setValue(u"OHKNo"_s, m_kursiyerId);
+    if (auto *vade = findChild<DbDateEdit *>(u"OOdemeTarihi"_s))
+        vade->lineEdit()->setFocus();
+}
+
+bool TaksitOdemePaneli::kaydet()
+{
+    if (!m_odeme->isEditing())
+        return true;
+    QSqlDatabase db = m_dm.database();
+    TahsilatSonucu r;
+    {
+        // the row's own columns and its cash posting are one write
+        Transaction t(db);
+        if (!t.isActive()) {
+            AppMessages::error(t.lastError(), QString(), this);
+            return false;
+        }
+        if (!m_odeme->post())
+            return false;
+        TahsilatGirdisi g;
+        g.okNo = m_odeme->value(u"OKNo"_s).toInt();
+        g.getirdigiMiktar = Money::fromVariant(m_odeme->value(u"OGetirdigiMiktar"_s));
+        g.getirdigiTarih = m_odeme->value(u"OGetirdigiTarih"_s).toDate();
+        g.tahsilatTuru = m_odeme->text(u"OTahsilatTuruDurumu"_s);
+        g.odemeTuru = m_odeme->text(u"OOdemeTuru"_s);
+        g.aciklama = m_odeme->text(u"OAciklama"_s);
+        r = Tahsilat::kaydet(db, g, m_dm.session().GirisAdi);
+        if (r.ok && !t.commit()) {
+            r.ok = false;
+            r.hata = t.lastError();
+        }
+    }
+    m_odeme->refresh();
+    bakiyeyiGoster();
+    if (!r.ok) {
+        AppMessages::error(r.hata, QString(), this);
+        return false;
+    }
+    const QString mesaj = r.mesaj();
+    if (!mesaj.isEmpty()) {
+        if (r.kasa == TahsilatSonucu::Kasa::Bulunamadi)
+            AppMessages::warning(mesaj, u"Kasa İşlemleri"_s, this);
+        else
+            AppMessages::info(mesaj, u"Kasa İşlemleri"_s, this);
+    }
+    return true;
+}
+
+void TaksitOdemePaneli::sil()
+{
+    if (m_odeme->currentRow() < 0)
+        return;
+    if (!AppMessages::ask(u"Seçili olan Ödeme Satırı ve Tahsilatı silinecek emin misiniz?"_s,
+                          MessageSink::Icon::Warning, QString(), this))
+        return;
+    QString hata;
+    if (!Tahsilat::sil(m_dm.database(), m_odeme->value(u"OKNo"_s).toInt(), &hata))
+        AppMessages::error(hata, QString(), this);
+    m_odeme->refresh();
+    bakiyeyiGoster();
+}
+
+void TaksitOdemePaneli::iptal()
+{
+    m_odeme->cancel();
+}
+
+void TaksitOdemePaneli::yenile()
+{
+    QString hata;
+    if (!TaksitPlani::toplamlariHesapla(m_dm.database(), m_kursiyerId, &hata))
+        AppMessages::error(hata, QString(), this);
+    m_odeme->refresh();
+    bakiyeyiGoster();
+}
+
+void TaksitOdemePaneli::makbuz()
+{
+    // a pending payment is stored with its cash row before its receipt is made
+    if (!kaydet() || m_odeme->currentRow() < 0)
+        return;
+    const int okNo = m_odeme->value(u"OKNo"_s).toInt();
+    QSqlDatabase db = m_dm.database();
+    QString hata;
+    if (!Tahsilat::makbuzYaziyla(db, okNo, &hata)) {
+        AppMessages::error(hata, QString(), this);
+        return;
+    }
+    if (AppMessages::ask(u"Tahsilat Makbuz Numarası arttırılarak, keydedilsin mi?"_s,
+                         MessageSink::Icon::Question, QString(), this) &&
+        !Tahsilat::makbuzNumarala(db, okNo, &hata)) {
+        AppMessages::error(hata, QString(), this);
+        return;
+    }
+    m_odeme->refresh();
+    if (m_dm.ZQuery_Kurum->isOpen())
+        m_dm.ZQuery_Kurum->refresh();
+    else
+        m_dm.ZQuery_Kurum->open();
+    QSqlQuery q(db);
+    q.prepare(u"SELECT * FROM kursiyerler WHERE id = ?"_s);
+    q.addBindValue(m_kursiyerId);
+    q.exec();
+    m_kursiyer->setQuery(std::move(q));
+    MakbuzYazici::onizle(m_dm, u"OdemeMakbuzu.fr3"_s, {{u"frxDBDatasetZQuery_Kursiyerler"_s, m_kursiyer}},
+                         this);
+}

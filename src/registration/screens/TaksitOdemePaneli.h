@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class DataGrid;
+class Dataset;
+class QLabel;
+class QPushButton;
+class QSqlQueryModel;
+class TDataModule1;
+
+// "Taksit / Ödeme Bilgileri" of one trainee: the instalment rows in a grid, the
+// current row's payment fields below it, and the row commands. Works on the shared
+// payment dataset, opened with the trainee's rows.
+class TaksitOdemePaneli : public QWidget
+{
+    Q_OBJECT
+public:
+    TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *parent = nullptr);
+    ~TaksitOdemePaneli() override;
+
+    int kursiyerId() const { return m_kursiyerId; }
+    DataGrid *grid() const { return m_grid; }
+    QPushButton *button(const QString &caption) const;
+    QString bakiyeText() const;
+
+    // The row commands, also reachable from the buttons.
+    void taksitle();
+    void taksitEkle();
+    void sil();
+    bool kaydet();
+    void iptal();
+    void yenile();
+    void makbuz();
+
+Q_SIGNALS:
+    // The cash link of the current row was clicked: the main window shows that row.
+    void kasaHareketiIstendi(int kasaId);
+
+private:
+    QWidget *faturaSayfasi();
+    void durumlariGuncelle();
+    void bakiyeyiGoster();
+    void fiyatMiktarDegisti();
+
+    TDataModule1 &m_dm;
+    int m_kursiyerId;
+    Dataset *m_odeme;
+    DataGrid *m_grid;
+    DataGrid *m_faturaGrid = nullptr;
+    QLabel *m_bakiye;
+    QSqlQueryModel *m_kursiyer;
+    QList<QPushButton *> m_buttons;
+};
