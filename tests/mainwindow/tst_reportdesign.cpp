@@ -4,6 +4,7 @@
 #include "report/screens/ReportPreviewDialog.h"
 #include "report/screens/TfrmRaporTasarimi.h"
 #include "session/Oturum.h"
+#include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/TestDb.h"
 #include "ui/MessageBoxSink.h"
@@ -58,6 +59,9 @@ private Q_SLOTS:
         p.database = t.database;
         oturum().setProgramKlasoru(m_dir.path());
         oturum().YazmaIzni = u"Yönetici"_s;
+        oturum().GirisIptal = 0;
+        // closing the main window must not end the test program
+        SingleInstance::setTerminationHandler([] { QFAIL("the program was ended"); });
         m_dm = new TDataModule1(this);
         m_dm->setMessageSink(&m_sink);
         m_dm->setSession(&oturum());
@@ -116,6 +120,8 @@ private Q_SLOTS:
         QFile f(templatePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(f.readAll()).endsWith(u"<p>Düzenlendi</p>"_s));
+        // screens that cannot reach the main window print through the same component
+        QCOMPARE(ReportComponent::programComponent(), &main.report());
     }
 };
 

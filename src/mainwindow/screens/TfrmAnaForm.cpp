@@ -63,6 +63,7 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     if (!m_session.ProgramKlasoru.isEmpty())
         m_report->setProgramFolder(m_session.ProgramKlasoru);
     registerReportWrappers(*m_report, m_dm);
+    ReportComponent::setProgramComponent(m_report);
     createActions();
     createRibbon();
     createToolbars();
@@ -118,7 +119,8 @@ QList<QPair<QString, QString>> TfrmAnaForm::layoutFiles()
             {u"cxGridDBTableViewTumVerilenKitaplar"_s, u"GrupluTumKursiyerlereVerilenKitaplarGr.ini"_s},
             {u"cxGrid_GorusmelerDBTableViewAdaylar"_s, u"AdaylarGr.ini"_s},
             {u"cxGridDBTableViewAdaylarGorusmelerFull"_s, u"AdaylarGorusmelerFullGr.ini"_s},
-            {u"cxGridDBTableViewAdaylarGorusmelerFull_Hatirlatma"_s, u"AdaylarGorusmelerFull_HatirlatmaGr.ini"_s}};
+            {u"cxGridDBTableViewAdaylarGorusmelerFull_Hatirlatma"_s,
+             u"AdaylarGorusmelerFull_HatirlatmaGr.ini"_s}};
 }
 
 // --------------------------------------------------------------------------- building
@@ -284,8 +286,9 @@ void TfrmAnaForm::createPages()
     addGrid(trainees, u"cxGridDBTableView2"_s, m_dm.ZQuery_Kursiyerler);
     m_traineeTabs->addTab(trainees, u"Kursiyer Listesi"_s);
     QWidget *grouped = makePage(u"Gruplu Kursiyer Listesi"_s);
-    auto *note = new QLabel(u"Dikkat : grub, konu, grpprog, grpdevre, ogretmen bilgisi herhangi biri eksik olan "
-                            u"grupların kursiyerleri burada listelenmez!"_s);
+    auto *note =
+        new QLabel(u"Dikkat : grub, konu, grpprog, grpdevre, ogretmen bilgisi herhangi biri eksik olan "
+                   u"grupların kursiyerleri burada listelenmez!"_s);
     note->setWordWrap(true);
     grouped->layout()->addWidget(note);
     addGrid(grouped, u"cxGridDBTableViewGrupluKursiyerler"_s, m_dm.ZQueryGrupluTumKursiyerler);
@@ -406,8 +409,8 @@ bool TfrmAnaForm::rightsAllow()
 bool TfrmAnaForm::askMaintenancePassword()
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(this, u"Şifre Girişi"_s, u"Şifrenizi Giriniz"_s, QLineEdit::Password,
-                                                QString(), &ok);
+    const QString typed = QInputDialog::getText(this, u"Şifre Girişi"_s, u"Şifrenizi Giriniz"_s,
+                                                QLineEdit::Password, QString(), &ok);
     if (!ok)
         return false;
     // Kept as a hash among the program definitions; never built in.
@@ -425,8 +428,9 @@ void TfrmAnaForm::installFrameCommands()
     setCommandHandler(u"nav.taksitler"_s, [this] { m_nav->setActiveGroup(Taksitler); });
     setCommandHandler(u"nav.kasa"_s, [this] { m_nav->setActiveGroup(Kasa); });
     setCommandHandler(u"gorusmeHatirlatma"_s, [this] { toggleFollowUpPanel(); });
-    setCommandHandler(u"otomatikHesaplama"_s,
-                      [this] { toggleAutomaticBalance(m_actions.value(u"otomatikHesaplama"_s)->isChecked()); });
+    setCommandHandler(u"otomatikHesaplama"_s, [this] {
+        toggleAutomaticBalance(m_actions.value(u"otomatikHesaplama"_s)->isChecked());
+    });
     setCommandHandler(u"cikis"_s, [this] { closeProgram(); });
     setCommandHandler(u"renk.mavi"_s, [this] {
         SetColorScheme(u"Blue"_s);
@@ -449,8 +453,9 @@ void TfrmAnaForm::installFrameCommands()
         m_ribbon->setDocumentMode(on);
         m_actions.value(u"uygulamaDugmeleri"_s)->setEnabled(on);
     });
-    setCommandHandler(u"uygulamaDugmeleri"_s,
-                      [this] { m_appButton->setVisible(m_actions.value(u"uygulamaDugmeleri"_s)->isChecked()); });
+    setCommandHandler(u"uygulamaDugmeleri"_s, [this] {
+        m_appButton->setVisible(m_actions.value(u"uygulamaDugmeleri"_s)->isChecked());
+    });
     setCommandHandler(u"hizliErisim"_s, [this] {
         const bool on = m_actions.value(u"hizliErisim"_s)->isChecked();
         m_quickAccess->setVisible(on);
@@ -617,8 +622,8 @@ void TfrmAnaForm::firstShow()
     m_dm.ZQuery_Kurum->setSql(u"Select * from kurum"_s);
     if (m_dm.ZQuery_Kurum->open())
         m_session.KurumKodu = m_dm.ZQuery_Kurum->text(u"KKursKodu"_s);
-    for (Dataset *d : {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Konular, m_dm.ZQuery_Grpprog, m_dm.ZQuery_Sertifika_Sinavi,
-                       m_dm.ZQuery_Ogretmen})
+    for (Dataset *d : {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Konular, m_dm.ZQuery_Grpprog,
+                       m_dm.ZQuery_Sertifika_Sinavi, m_dm.ZQuery_Ogretmen})
         d->open();
 
     const int start = m_rights.startGroup();
@@ -645,9 +650,10 @@ void TfrmAnaForm::firstActivation()
     const QString renk = m_session.AnaRenk;
     const QString scheme = renk == u"Gri"_s ? u"Silver"_s : renk == u"Siyah"_s ? u"Black"_s : u"Blue"_s;
     SetColorScheme(scheme);
-    m_actions.value(scheme == u"Silver"_s  ? u"renk.gumus"_s
-                    : scheme == u"Black"_s ? u"renk.siyah"_s
-                                           : u"renk.mavi"_s)
+    m_actions
+        .value(scheme == u"Silver"_s  ? u"renk.gumus"_s
+               : scheme == u"Black"_s ? u"renk.siyah"_s
+                                      : u"renk.mavi"_s)
         ->setChecked(true);
 }
 
@@ -763,9 +769,11 @@ bool TfrmAnaForm::requeryGroup(int index)
     switch (index) {
     case Kursiyer: {
         Dataset *k = m_dm.ZQuery_Kursiyerler;
-        k->setSql(u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' "
-                  u"ORDER BY id"_s);
-        k->setParam(u"grup"_s, m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
+        k->setSql(
+            u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' "
+            u"ORDER BY id"_s);
+        k->setParam(u"grup"_s,
+                    m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
         k->open();
         Dataset *c = m_dm.ZQuery_Kasa;
         c->setSql(u"SELECT * from kasa WHERE musid = :musid AND COALESCE(SilindiMi, '') <> 'Evet' "
@@ -795,7 +803,9 @@ bool TfrmAnaForm::requeryGroup(int index)
     }
     case Fatura: {
         const int yon = m_session.FaturaYonu;
-        m_nav->setGroupCaption(Fatura, yon == 0 ? u"Fatura Tümü"_s : yon < 0 ? u"Fatura Alış"_s : u"Fatura Satış"_s);
+        m_nav->setGroupCaption(Fatura, yon == 0  ? u"Fatura Tümü"_s
+                                       : yon < 0 ? u"Fatura Alış"_s
+                                                 : u"Fatura Satış"_s);
         if (yon != 0) {
             Dataset *f = m_dm.ZQuery_Fatura;
             f->setSql(u"select * from kpx_fatura_hareket where gc = :gc ORDER BY fatura_tarihi DESC"_s);
@@ -872,7 +882,8 @@ void TfrmAnaForm::setFollowUpPanelVisible(bool visible, bool store)
     m_followUpPanel->setVisible(visible);
     m_actions.value(u"gorusmeHatirlatma"_s)->setChecked(visible);
     if (store)
-        AyarDosyalari::writeGorusulmesiGerekenlerPaneli(m_session.ayarKlasoru(), visible ? u"Evet"_s : u"Hayır"_s);
+        AyarDosyalari::writeGorusulmesiGerekenlerPaneli(m_session.ayarKlasoru(),
+                                                        visible ? u"Evet"_s : u"Hayır"_s);
 }
 
 void TfrmAnaForm::toggleAutomaticBalance(bool on)
@@ -941,7 +952,8 @@ bool TfrmAnaForm::eventFilter(QObject *watched, QEvent *event)
             i = 2;
         else if (key == Qt::Key_Insert)
             i = 3;
-        if (i >= 0 && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && watched == QApplication::focusWidget()) {
+        if (i >= 0 && !static_cast<QKeyEvent *>(event)->isAutoRepeat() &&
+            watched == QApplication::focusWidget()) {
             m_keyState[i] = !m_keyState[i];
             if (i == 3)
                 m_keyLabels[3]->setText(m_keyState[3] ? u"OVR"_s : u"INS"_s);

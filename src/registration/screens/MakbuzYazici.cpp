@@ -10,6 +10,9 @@
 
 ReportComponent &MakbuzYazici::component(TDataModule1 &dm)
 {
+    if (ReportComponent *shared = ReportComponent::programComponent())
+        return *shared;
+    // without a main window (a screen on its own) a component of its own
     static QPointer<ReportComponent> report;
     if (!report) {
         report = new ReportComponent(&dm);
