@@ -2,6 +2,7 @@
 
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/TraineeArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
 QList<AreaInstaller> areaInstallers()
@@ -9,5 +10,6 @@ QList<AreaInstaller> areaInstallers()
     return {
         installFrameScreens,
         installMoneyArea,
+        installTraineeArea,
     };
 }
