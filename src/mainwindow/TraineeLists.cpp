@@ -213,6 +213,7 @@ bool TraineeLists::deleteGroup(QSqlDatabase db, const QVariant &groupNo, QString
             *error = u"Silinecek grup seçilmedi."_s;
         return false;
     }
+    // Photos stay: they belong to an identity number, which other records may share.
     Transaction t(db);
     const QString trainees = u"(SELECT id FROM kursiyerler WHERE GrupKayitNo = ?)"_s;
     const QStringList statements{
@@ -220,7 +221,6 @@ bool TraineeLists::deleteGroup(QSqlDatabase db, const QVariant &groupNo, QString
         u"DELETE FROM kursiyerler_verilenkitaplar WHERE kursiyerler_id IN "_s + trainees,
         u"DELETE FROM kursiyerler_sinav_sonuclari WHERE kursiyerler_id IN "_s + trainees,
         u"DELETE FROM kursiyerler_gelmedigi_gunler WHERE kursiyerler_id IN "_s + trainees,
-        u"DELETE FROM kursiyerler_resimler WHERE kursiyerler_id IN "_s + trainees,
         u"DELETE FROM kursiyerler WHERE GrupKayitNo = ?"_s,
         u"DELETE FROM grub WHERE GKNo = ?"_s,
     };

@@ -37,8 +37,13 @@ bool RegistrationRules::save(TDataModule1 &dm, QString *error)
     const QString state = groupKnown ? g.text(u"GKursDurumu"_s) : QString();
     k.setValue(u"SertifikaAlabilir"_s, state == u"Başlamadı"_s ? u"Hayır"_s : u"Evet"_s);
 
+    // The full name is rebuilt by the post below; a new trainee has none before it, so
+    // the invoice title takes the name the post will store.
     if (blank(k, u"FaturaUnvani"_s))
-        k.setValue(u"FaturaUnvani"_s, k.value(u"CuzdanAdiSoyadi"_s));
+        k.setValue(u"FaturaUnvani"_s,
+                   k.property("keepFullName").toBool()
+                       ? k.text(u"CuzdanAdiSoyadi"_s)
+                       : (k.text(u"CuzdanAdi"_s) + u' ' + k.text(u"CuzdanSoyadi"_s)).trimmed());
     if (blank(k, u"FaturaAdresi"_s))
         k.setValue(u"FaturaAdresi"_s, k.value(u"EvAdresi"_s));
     if (blank(k, u"FaturaVergiNo"_s))

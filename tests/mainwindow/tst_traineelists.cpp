@@ -201,9 +201,10 @@ private Q_SLOTS:
         for (int r = 0; r < k.recordCount(); ++r)
             numbers << k.value(r, u"SiraNo"_s).toInt();
         QCOMPARE(numbers, (QList<int>{1, 2, 3, 4}));
-        QCOMPARE(
-            count(u"SELECT MAX(SiraNo) FROM kursiyerler WHERE GrupKayitNo = 1 AND KaydiSilindi <> 'Evet'"_s),
-            4);
+        QCOMPARE(count(u"SELECT MAX(SiraNo) FROM kursiyerler WHERE GrupKayitNo = 1 AND "
+                       u"COALESCE(KaydiSilindi, '') <> "
+                       u"'Evet'"_s),
+                 4);
     }
 
     void groupDeleteLeavesNoOrphans()

@@ -107,10 +107,14 @@ private Q_SLOTS:
         QFETCH(QString, rate);
         QFETCH(QString, quantity);
         const BookLine l = BookLine::compute(m(price), m(rate), m(quantity));
-        QTEST(l.kdvsizBirimFiyati.toPlain(4), "net");
-        QTEST(l.kdvTutari.toPlain(4), "vat");
-        QTEST(l.kdvTutariToplami.toPlain(4), "vatTotal");
-        QTEST(l.tutari.toPlain(4), "total");
+        QFETCH(QString, net);
+        QFETCH(QString, vat);
+        QFETCH(QString, vatTotal);
+        QFETCH(QString, total);
+        QCOMPARE(l.kdvsizBirimFiyati.toPlain(4), m(net).toPlain(4));
+        QCOMPARE(l.kdvTutari.toPlain(4), m(vat).toPlain(4));
+        QCOMPARE(l.kdvTutariToplami.toPlain(4), m(vatTotal).toPlain(4));
+        QCOMPARE(l.tutari.toPlain(4), m(total).toPlain(4));
     }
 
     void booksChosenAndStored()

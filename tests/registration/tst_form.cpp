@@ -12,6 +12,7 @@
 #include "ui/DbLineEdit.h"
 #include "ui/MessageBoxSink.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QImage>
@@ -49,7 +50,9 @@ class TestForm : public QObject
         DbLineEdit *e = editor<DbLineEdit>(name);
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
+        // keyClicks takes ASCII only; Turkish letters go in as typed text.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     QVariant dbValue(const QString &column, const QVariant &id)
     {
@@ -105,8 +108,8 @@ private Q_SLOTS:
                            u"GKursBitisTarihi) VALUES (1, 'Başlamadı', 'Özel', '2026-01-05', '2026-03-30'), "
                            u"(1, 'Devam Ediyor', 'Özel', '2025-10-01', '2025-12-30')"_s);
         TestDb::exec(m_db, u"DELETE FROM kurum"_s);
-        TestDb::exec(m_db, u"INSERT INTO kurum (EvrakAdi1, EvrakAdi2, EvrakAdi3, EkTanim1) VALUES "
-                           u"('Nüfus Cüzdanı Fotokopisi', 'Diploma', 'Sağlık Raporu', 'Meslek')"_s);
+        TestDb::exec(m_db, u"INSERT INTO kurum (id, EvrakAdi1, EvrakAdi2, EvrakAdi3, EkTanim1) VALUES "
+                           u"(1, 'Nüfus Cüzdanı Fotokopisi', 'Diploma', 'Sağlık Raporu', 'Meslek')"_s);
         QVERIFY(m_dm->ZQuery_Grublar->open());
         QVERIFY(m_dm->ZQuery_Grublar->first());
         m_group = m_dm->ZQuery_Grublar->value(u"GKNo"_s);
@@ -209,12 +212,14 @@ private Q_SLOTS:
         type(u"E_IsimSoy"_s, QString(60, u'Ş'));
         QCOMPARE(m_dm->ZQuery_Kursiyerler->text(u"CuzdanAdi"_s), QString(50, u'Ş'));
         DbDateEdit *birth = editor<DbDateEdit>(u"CuzdanDogumTarihi"_s);
-        birth->lineEdit()->setText(u"12.03.1990"_s);
+        birth->lineEdit()->selectAll();
+        QTest::keyClicks(birth->lineEdit(), u"12.03.1990"_s);
         QTest::keyClick(birth->lineEdit(), Qt::Key_Return);
         QCOMPARE(m_dm->ZQuery_Kursiyerler->value(u"CuzdanDogumTarihi"_s).toDate(), QDate(1990, 3, 12));
         // A date out of range is refused with a message and the old date stays.
         m_boxes->clear();
-        birth->lineEdit()->setText(u"12.03.1850"_s);
+        birth->lineEdit()->selectAll();
+        QTest::keyClicks(birth->lineEdit(), u"12.03.1850"_s);
         QTest::keyClick(birth->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(!m_boxes->texts.isEmpty());
         QCOMPARE(m_dm->ZQuery_Kursiyerler->value(u"CuzdanDogumTarihi"_s).toDate(), QDate(1990, 3, 12));
@@ -407,11 +412,24 @@ private Q_SLOTS:
         f->resize(1180, 760);
         QTabWidget *tabs = f->sayfalar();
         QCOMPARE(tabs->count(), 9);
+        QDir().mkpath(u"/tmp/i6shots"_s);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            const QString file = u"/tmp/form-tab-%1.png"_s.arg(i + 1);
+            const QString file = u"/tmp/i6shots/form-tab-%1.png"_s.arg(i + 1);
             QVERIFY(f->grab().save(file));
+            // No caption, check box or button is squeezed below the room its text needs.
+            for (QWidget *w : tabs->currentWidget()->findChildren<QWidget *>()) {
+                if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))
+                    continue;
+                if (w->property("text").toString().isEmpty())
+                    continue;
+                if (auto *l = qobject_cast<QLabel *>(w); l && l->wordWrap())
+                    continue;
+                QVERIFY2(w->width() >= w->minimumSizeHint().width(),
+                         qPrintable(u"tab %1: %2 \"%3\" clipped"_s.arg(i + 1).arg(
+                             w->objectName(), w->property("text").toString())));
+            }
         }
     }
 };

@@ -17,6 +17,20 @@ TForm_grupsec::TForm_grupsec(TDataModule1 &dm, const QString &layoutFile, QWidge
 {
     setObjectName(u"TForm_grupsec"_s);
     setWindowTitle(u"Kursiyer Grup Değiştir"_s);
+    // The key columns are shown by their names, as the clerk knows them.
+    Dataset *g = dm.ZQuery_GrupSec;
+    if (!g->property("isimSutunlari").toBool()) {
+        g->setProperty("isimSutunlari", true);
+        g->close(); // extra columns are taken at the next open
+        g->addLookupField(u"lkp_Devresi"_s, u"Devresi"_s, dm.ZQuery_GrpDevre, u"GrupDevresiKno"_s,
+                          u"GrupDevresi"_s, u"Devresi"_s);
+        g->addLookupField(u"lkp_Programi"_s, u"GProgrami"_s, dm.ZQuery_Grpprog, u"GrupProgramiKNo"_s,
+                          u"GrupProgrami"_s, u"Programı"_s);
+        g->addLookupField(u"lkp_Konusu"_s, u"GKonusu"_s, dm.ZQuery_Konular, u"KKonusuKNo"_s, u"KKonusu"_s,
+                          u"Konusu"_s);
+        g->addLookupField(u"lkp_Ogretmen"_s, u"GDerseGirenOgretmen"_s, dm.ZQuery_Ogretmen, u"id"_s, u"OAd"_s,
+                          u"Öğretmen"_s);
+    }
     auto *v = new QVBoxLayout(this);
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"cxGridDBTableView1"_s);
@@ -36,17 +50,21 @@ void TForm_grupsec::showPicker()
     g.close();
     g.clearParams();
     g.setSql(u"select * from grub"_s);
+    for (Dataset *lookup :
+         {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Grpprog, m_dm.ZQuery_Konular, m_dm.ZQuery_Ogretmen})
+        if (!lookup->isOpen())
+            lookup->open();
     if (!g.open())
         AppMessages::error(g.lastError(), QString(), this);
-    m_grid->setVisibleFields({u"Devresi"_s, u"GProgrami"_s, u"GKonusu"_s, u"GKursBaslamaTarihi"_s,
-                              u"GKursBitisTarihi"_s, u"GDerseGirenOgretmen"_s, u"GKursTuru"_s,
-                              u"GKursDurumu"_s, u"GKurs_Gunleri"_s, u"GKurs_Saatleri"_s,
-                              u"GKurs_DerslikNo"_s});
-    const QList<QPair<QString, QString>> captions{{u"GProgrami"_s, u"Programı"_s},
-                                                  {u"GKonusu"_s, u"Konusu"_s},
+    m_grid->setVisibleFields({u"lkp_Devresi"_s, u"lkp_Programi"_s, u"lkp_Konusu"_s, u"GKursBaslamaTarihi"_s,
+                              u"GKursBitisTarihi"_s, u"lkp_Ogretmen"_s, u"GKursTuru"_s, u"GKursDurumu"_s,
+                              u"GKurs_Gunleri"_s, u"GKurs_Saatleri"_s, u"GKurs_DerslikNo"_s});
+    const QList<QPair<QString, QString>> captions{{u"lkp_Devresi"_s, u"Devresi"_s},
+                                                  {u"lkp_Programi"_s, u"Programı"_s},
+                                                  {u"lkp_Konusu"_s, u"Konusu"_s},
                                                   {u"GKursBaslamaTarihi"_s, u"Baş. Tarihi"_s},
                                                   {u"GKursBitisTarihi"_s, u"Bit. Tarihi"_s},
-                                                  {u"GDerseGirenOgretmen"_s, u"Öğretmen"_s},
+                                                  {u"lkp_Ogretmen"_s, u"Öğretmen"_s},
                                                   {u"GKursTuru"_s, u"Kurs Türü"_s},
                                                   {u"GKursDurumu"_s, u"Kurs Durumu"_s},
                                                   {u"GKurs_Gunleri"_s, u"Kurs Günleri"_s},

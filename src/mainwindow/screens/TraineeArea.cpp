@@ -9,6 +9,9 @@
 #include "mainwindow/TraineeLists.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "report/ReportComponent.h"
+#include "report/screens/ReportPreviewDialog.h"
 #include "session/AyarDosyalari.h"
 #include "session/Oturum.h"
 #include "ui/AppMessages.h"
@@ -204,7 +207,15 @@ void TraineeArea::setColumns()
 void TraineeArea::installCommands()
 {
     TDataModule1 &dm = m_main.dataModule();
+    m_main.setCommandHandler(u"kayitEkle"_s, [this] { openForm(FormOpen::Add); });
+    m_main.setCommandHandler(u"kayitDuzenle"_s, [this] { openForm(FormOpen::Edit); });
+    if (DataGrid *trainees = m_main.grid(u"cxGridDBTableView2"_s)) {
+        connect(trainees, &DataGrid::doubleClicked, this, [this] { openForm(FormOpen::Edit); });
+        connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Browse); });
+    }
     m_main.setCommandHandler(u"kayitSil"_s, [this] { softDelete(); });
+    m_main.setCommandHandler(u"devamListesi"_s, [this] { print(TraineePrints::List::DevamDevamsizlik); });
+    m_main.setCommandHandler(u"telefonListesi"_s, [this] { print(TraineePrints::List::GrupTelefon); });
     m_main.setCommandHandler(u"yenile"_s, [&dm] { dm.ZQuery_Kursiyerler->refresh(); });
     m_main.setCommandHandler(u"kursiyerSirala"_s, [this] { renumber(); });
     m_main.setCommandHandler(u"grubuSil"_s, [this] { deleteGroup(); });
@@ -251,6 +262,51 @@ void TraineeArea::installCommands()
         }
         m_picker->showPicker();
     });
+}
+
+void TraineeArea::openForm(FormOpen how)
+{
+    TDataModule1 &dm = m_main.dataModule();
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (how != FormOpen::Add && (!k.isOpen() || k.currentRow() < 0)) {
+        AppMessages::warning(u"Düzenlenecek kursiyer seçilmedi. Önce listeden bir kursiyer seçiniz."_s,
+                             QString(), &m_main);
+        return;
+    }
+    if (how == FormOpen::Add && !k.isOpen()) {
+        // A new trainee joins the current group's list.
+        const QVariant group = dm.ZQuery_Grublar->isOpen() && dm.ZQuery_Grublar->currentRow() >= 0
+                                   ? dm.ZQuery_Grublar->value(u"GKNo"_s)
+                                   : QVariant();
+        if (!TraineeLists::groupTrainees(k, group)) {
+            AppMessages::error(k.lastError(), QString(), &m_main);
+            return;
+        }
+    }
+    Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::instance(dm, &m_main);
+    switch (how) {
+    case FormOpen::Add:
+        form->kayitEkle();
+        break;
+    case FormOpen::Edit:
+        form->kayitDuzenle();
+        break;
+    case FormOpen::Browse:
+        form->kayitDuzenle();
+        form->kaydetAction()->setEnabled(false);
+        break;
+    }
+}
+
+void TraineeArea::print(TraineePrints::List list)
+{
+    if (!m_report) {
+        m_report = new ReportComponent(this);
+        if (!m_main.session().ProgramKlasoru.isEmpty())
+            m_report->setProgramFolder(m_main.session().ProgramKlasoru);
+    }
+    TraineePrints::prepare(*m_report, m_main.dataModule(), list);
+    ReportPreviewDialog::preview(*m_report, &m_main);
 }
 
 void TraineeArea::pickerClosed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/TraineeClipboard.h"
+#include "mainwindow/TraineePrints.h"
 
 #include <QObject>
 
@@ -9,6 +10,7 @@ class QComboBox;
 class QPushButton;
 class QSpinBox;
 class QWidget;
+class ReportComponent;
 class TfrmAnaForm;
 class TForm_grubler;
 class TForm_gruplar;
@@ -35,6 +37,10 @@ public:
     void listTrainees(const QString &item);
     void listGroups(const QString &item);
 
+    enum class FormOpen { Add, Edit, Browse };
+    // "Kayıt &Ekle", "Kayıt &Düzenle" (and double click), Enter on the trainee grid.
+    void openForm(FormOpen how);
+
 private:
     QWidget *buildPanel();
     void installCommands();
@@ -51,6 +57,7 @@ private:
     void copy();
     void paste();
     void pickerClosed();
+    void print(TraineePrints::List list);
     QPair<int, int> instalmentWindow() const;
 
     TfrmAnaForm &m_main;
@@ -68,6 +75,7 @@ private:
     TForm_konu *m_subjects = nullptr;
     TForm_gruplar *m_programmes = nullptr;
     TForm_grupsec *m_picker = nullptr;
+    ReportComponent *m_report = nullptr;
 };
 
 void installTraineeArea(TfrmAnaForm &main);

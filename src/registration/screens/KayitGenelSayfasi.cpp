@@ -83,7 +83,7 @@ QWidget *KayitGenelSayfasi::solYari(KayitAlanlari &a)
     m_lamba->setObjectName(u"Shape1"_s);
     m_lamba->setFixedSize(18, 18);
     m_resimSay = new QPushButton(u"?"_s);
-    m_resimSay->setFixedWidth(28);
+    m_resimSay->setFixedWidth(qMax(28, m_resimSay->minimumSizeHint().width()));
     auto *tc = new QWidget;
     auto *tcl = new QHBoxLayout(tc);
     tcl->setContentsMargins(0, 0, 0, 0);
