@@ -274,6 +274,18 @@ private Q_SLOTS:
         QCOMPARE(oturum().OTOMATIKBAKIYEHESAPLAMAKULLAN, u"Evet"_s);
     }
 
+    void traineeListPage()
+    {
+        selectGroup(1);
+        QCOMPARE(
+            m_main->traineeHeader(),
+            u"Bilgisayar İşletmenliği, 2026 Ocak Devresi, Özel, , , , Kursiyer : 1 Adet (Devam Ediyor)"_s);
+        m_main->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QDir().mkpath(u"/tmp/i6shots"_s);
+        QVERIFY(m_main->grab().save(u"/tmp/i6shots/kursiyer-listesi.png"_s));
+    }
+
     void searchButtonNeedsAValue()
     {
         m_area->valueEdit()->setEditText(QString());

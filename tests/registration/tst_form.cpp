@@ -17,8 +17,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
@@ -404,20 +408,58 @@ private Q_SLOTS:
         m_dm->ZQuery_Kursiyerler->cancel();
     }
 
+    void extensionPoints()
+    {
+        closeForm({false});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Tkpx_Kayit_Formu *seen = nullptr;
+        Tkpx_Kayit_Formu::setPaymentPanelFactory([&seen](Tkpx_Kayit_Formu &f) {
+            seen = &f;
+            auto *panel = new QLabel(u"Taksitler"_s);
+            panel->setObjectName(u"odemePaneli"_s);
+            return panel;
+        });
+        Tkpx_Kayit_Formu *f = form();
+        Tkpx_Kayit_Formu::setPaymentPanelFactory({});
+        QCOMPARE(seen, f);
+        auto *panel = f->findChild<QLabel *>(u"odemePaneli"_s);
+        QVERIFY(panel);
+        // It sits in the payment tab.
+        QVERIFY(f->sayfalar()->widget(Tkpx_Kayit_Formu::DigerSayfa)->isAncestorOf(panel));
+
+        QVERIFY(!f->yazdirMenu()->isEnabled());
+        int printed = 0;
+        f->addDocumentCommand(u"Kayıt Formu"_s, [&printed] { ++printed; });
+        QVERIFY(f->yazdirMenu()->isEnabled());
+        const QList<QAction *> actions = f->yazdirMenu()->actions();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.first()->text(), u"Kayıt Formu"_s);
+        actions.first()->trigger();
+        QCOMPARE(printed, 1);
+    }
+
     void screenshotsOfEveryTab()
     {
         addTrainee(u"Görüntü"_s, u"Çalışkan"_s, u"10000000146"_s);
         Tkpx_Kayit_Formu *f = form();
         f->kayitDuzenle();
-        f->resize(1180, 760);
         QTabWidget *tabs = f->sayfalar();
         QCOMPARE(tabs->count(), 9);
+        QCoreApplication::processEvents();
+        // All nine captions are in sight at the form's normal size.
+        QVERIFY2(tabs->tabBar()->sizeHint().width() <= tabs->width(),
+                 qPrintable(u"%1 > %2"_s.arg(tabs->tabBar()->sizeHint().width()).arg(tabs->width())));
         QDir().mkpath(u"/tmp/i6shots"_s);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
             const QString file = u"/tmp/i6shots/form-tab-%1.png"_s.arg(i + 1);
             QVERIFY(f->grab().save(file));
+            // The page fits: its scroll area needs no scrolling.
+            if (auto *scroll = qobject_cast<QScrollArea *>(tabs->currentWidget()))
+                QVERIFY2(!scroll->verticalScrollBar()->isVisible() &&
+                             !scroll->horizontalScrollBar()->isVisible(),
+                         qPrintable(u"tab %1 scrolls"_s.arg(i + 1)));
             // No caption, check box or button is squeezed below the room its text needs.
             for (QWidget *w : tabs->currentWidget()->findChildren<QWidget *>()) {
                 if (!w->isVisible() || !(qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w)))

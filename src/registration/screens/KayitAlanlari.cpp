@@ -140,7 +140,8 @@ QPushButton *KayitAlanlari::tiklanirEtiket(const QString &text)
     return b;
 }
 
-std::pair<QPushButton *, QPushButton *> KayitAlanlari::bakiyeSatirlari(KayitAlanlari &a, QFormLayout *f)
+std::pair<QPushButton *, QPushButton *> KayitAlanlari::bakiyeSatirlari(KayitAlanlari &a, QFormLayout *f,
+                                                                       QFormLayout *second)
 {
     const auto readOnly = [&a](const QString &field) {
         DbMoneyEdit *m = a.money(field);
@@ -152,6 +153,8 @@ std::pair<QPushButton *, QPushButton *> KayitAlanlari::bakiyeSatirlari(KayitAlan
     pesinat->setToolTip(u"Peşinat, Toplam Ödenen'in içindedir."_s);
     f->addRow(u"Peşinat :"_s, pesinat);
     f->addRow(u"Toplam Ödenen :"_s, readOnly(u"calc2ToplamOdenen"_s));
+    if (second)
+        f = second;
     QPushButton *kalan = tiklanirEtiket(u"Kalan Kurs Ücreti :"_s);
     f->addRow(kalan, readOnly(u"calc2ToplamKalan"_s));
     QPushButton *acil = tiklanirEtiket(u"Acil Öde. Gereken :"_s);

@@ -48,7 +48,9 @@ public:
     static QStringList evetHayir();
     // The five fee figures with their clickable captions ("Kalan Kurs Ücreti :" and
     // "Acil Öde. Gereken :" are returned, in that order).
-    static std::pair<QPushButton *, QPushButton *> bakiyeSatirlari(KayitAlanlari &a, QFormLayout *form);
+    // The remaining and urgent rows go into `second` when it is given.
+    static std::pair<QPushButton *, QPushButton *> bakiyeSatirlari(KayitAlanlari &a, QFormLayout *form,
+                                                                   QFormLayout *second = nullptr);
     // A caption that acts when clicked.
     static QPushButton *tiklanirEtiket(const QString &text);
 

@@ -83,7 +83,7 @@ QWidget *KayitGenelSayfasi::solYari(KayitAlanlari &a)
     m_lamba->setObjectName(u"Shape1"_s);
     m_lamba->setFixedSize(18, 18);
     m_resimSay = new QPushButton(u"?"_s);
-    m_resimSay->setFixedWidth(qMax(28, m_resimSay->minimumSizeHint().width()));
+    m_resimSay->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *tc = new QWidget;
     auto *tcl = new QHBoxLayout(tc);
     tcl->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +136,7 @@ QWidget *KayitGenelSayfasi::sagYari(KayitAlanlari &a, TDataModule1 &dm)
     m_resim = new DbImage;
     m_resim->setReadOnly(true);
     m_resim->bind(dm.ZQuery_kursiyerler_resimler, u"Resim1"_s);
-    m_resim->setFixedSize(120, 150);
+    m_resim->setFixedSize(96, 120);
     fl->addWidget(m_resim);
     auto *buttons = new QVBoxLayout;
     m_resimEkle = new QPushButton(u"&Resim Ekle"_s);
@@ -163,9 +163,18 @@ QWidget *KayitGenelSayfasi::sagYari(KayitAlanlari &a, TDataModule1 &dm)
     f->addRow(u"Notlar"_s, a.memo(u"Notlar"_s, 2));
     f->addRow(u"Öğrenimi"_s, a.choice(u"Mezuniyeti"_s, KayitSecenekleri::ogrenim()));
 
-    m_bakiye = KayitAlanlari::group(u"Bakiye  Bilgileri"_s, &f);
+    // Two columns of figures, so the whole tab fits the form's normal size.
+    m_bakiye = new QGroupBox(u"Bakiye  Bilgileri"_s);
     m_bakiye->setObjectName(u"BakiyeBilgileri"_s);
-    const auto [kalan, acil] = KayitAlanlari::bakiyeSatirlari(a, f);
+    auto *bh = new QHBoxLayout(m_bakiye);
+    auto *f2 = new QFormLayout;
+    f = new QFormLayout;
+    for (QFormLayout *form : {f, f2}) {
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bh->addLayout(form, 1);
+    }
+    const auto [kalan, acil] = KayitAlanlari::bakiyeSatirlari(a, f, f2);
     connect(kalan, &QPushButton::clicked, this, &KayitGenelSayfasi::kalanTiklandi);
     connect(acil, &QPushButton::clicked, this, &KayitGenelSayfasi::acilTiklandi);
     v->addWidget(m_bakiye);

@@ -8,15 +8,19 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 KayitMobilyaSayfasi::KayitMobilyaSayfasi(KayitAlanlari &a, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"cxTabSheetMobilya"_s);
-    auto *l = new QHBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    auto *l = new QHBoxLayout;
+    outer->addLayout(l);
+    outer->addStretch(1);
     QFormLayout *f = nullptr;
-    l->addWidget(KayitAlanlari::group(u"Sipariş"_s, &f), 1);
+    l->addWidget(KayitAlanlari::group(u"Sipariş"_s, &f), 1, Qt::AlignTop);
     f->addRow(u"Sipariş Tarihi"_s, a.date(u"MSiparisTarihi"_s));
     f->addRow(u"Teslimat Tarihi"_s, a.date(u"MTeslimatTarihi"_s));
     const QList<std::pair<const char16_t *, const char16_t *>> rows{
@@ -30,7 +34,7 @@ KayitMobilyaSayfasi::KayitMobilyaSayfasi(KayitAlanlari &a, QWidget *parent) : QW
     for (const auto &[caption, field] : rows)
         f->addRow(QString::fromUtf16(caption), a.line(QString::fromUtf16(field)));
 
-    l->addWidget(KayitAlanlari::group(u"Tesisat ve Diğer"_s, &f), 1);
+    l->addWidget(KayitAlanlari::group(u"Tesisat ve Diğer"_s, &f), 1, Qt::AlignTop);
     const QList<std::pair<const char16_t *, const char16_t *>> more{
         {u"Kapı Kolu Modeli", u"MKapiKoluModeli"},
         {u"Kırım Yıkım", u"MKirimYikim"},

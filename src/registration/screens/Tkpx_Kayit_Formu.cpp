@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -159,7 +160,9 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, QWidget *parent)
 
     m_hatirlatma->grid()->loadLayout(gridDosyasi(u"KursiyerlerAdaylarGorusmelerGrd.ini"_s));
     lambalariAyarla();
-    resize(1180, 760);
+    // Every tab caption stays in sight: the bar is tightened and the form as wide as it needs.
+    m_tabs->tabBar()->setStyleSheet(u"QTabBar::tab { padding: 4px 6px; }"_s);
+    resize(qMax(1180, m_tabs->tabBar()->sizeHint().width() + 24), 760);
 
     // The editors report their first fill as changes; start clean once they settle.
     QTimer::singleShot(1000, this, [this] {
