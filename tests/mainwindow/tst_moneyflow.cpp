@@ -3,9 +3,11 @@
 #include "finance/screens/TForm_kasa.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/screens/KursiyerOdemeAlani.h"
 #include "registration/screens/MakbuzYazici.h"
 #include "registration/screens/TaksitOdemePaneli.h"
 #include "registration/screens/TfrmTaksitlendirme.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/PdfTools.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
@@ -415,6 +418,43 @@ private Q_SLOTS:
         QVERIFY(!v.girenMiktar()->isEnabled());
         QVERIFY(!v.islemTipi()->isEnabled());
         shot(&v, u"kasa_goruntule.png"_s);
+    }
+
+    // The registration form opened on the trainee shows that trainee's instalments
+    // and payments, follows the form to another trainee, and prints the documents.
+    void registrationFormCarriesPaymentsAndDocuments()
+    {
+        TfrmAnaForm main(*m_dm, oturum());
+        Dataset *k = m_dm->ZQuery_Kursiyerler;
+        k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
+        QVERIFY(k->open());
+        QVERIFY(k->locate(u"id"_s, m_kursiyer));
+        main.command(u"kayitDuzenle"_s)->trigger();
+        Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::existing();
+        QVERIFY(form);
+        auto *area = form->findChild<KursiyerOdemeAlani *>();
+        QVERIFY(area);
+        QVERIFY(area->panel());
+        QCOMPARE(area->panel()->kursiyerId(), m_kursiyer);
+        QCOMPARE(area->panel()->grid()->dataset()->recordCount(),
+                 scalar(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s, m_kursiyer).toInt());
+
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"INSERT INTO kursiyerler (CuzdanAdiSoyadi) VALUES ('Deniz Kılıç')"_s));
+        const int other = q.lastInsertId().toInt();
+        QVERIFY(k->refresh());
+        QVERIFY(k->locate(u"id"_s, other));
+        QVERIFY(area->panel());
+        QCOMPARE(area->panel()->kursiyerId(), other);
+        QCOMPARE(area->panel()->grid()->dataset()->recordCount(), 0);
+
+        QStringList captions;
+        for (QAction *a : form->yazdirMenu()->actions())
+            captions << a->text();
+        for (const QString &c :
+             {u"Sözleşme (Ön Yüz - Senetli)"_s, u"Ödeme Emri"_s, u"&Kursa Katılım Belgesi"_s, u"Fatura"_s})
+            QVERIFY2(captions.contains(c), qPrintable(captions.join(u" | "_s)));
+        form->close();
     }
 };
 

@@ -3,12 +3,14 @@
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/TraineeArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
 QList<AreaInstaller> areaInstallers()
 {
     return {
         installFrameScreens,
+        installTraineeArea,
         installMoneyArea,
         installInvoiceArea,
     };

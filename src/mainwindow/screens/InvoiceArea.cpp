@@ -10,6 +10,7 @@
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "registration/Belgeler.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -272,6 +274,19 @@ ReportComponent &raporBileseni(TfrmAnaForm &main)
 void installInvoiceArea(TfrmAnaForm &main)
 {
     TDataModule1 &dm = main.dataModule();
+    // the registration form's "Yazdır" menu: the documents, then the invoice prints
+    Tkpx_Kayit_Formu::setSetupHook(
+        u"belgeler"_s, [main = QPointer<TfrmAnaForm>(&main)](Tkpx_Kayit_Formu &form) {
+            if (!main)
+                return;
+            Belgeler &b = belgeler(*main);
+            for (const auto &[caption, handler] : b.kayitMenusu())
+                form.addDocumentCommand(caption, handler);
+            // the "Fatura" toolbar's prints, kept apart as their own menu
+            QMenu *fatura = form.yazdirMenu()->addMenu(u"Fatura"_s);
+            for (const auto &[caption, handler] : b.faturaMenusu())
+                QObject::connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
+        });
     main.navigationBar()->setGroupPanel(TfrmAnaForm::Fatura, faturaPaneli(main));
     main.addNavigationHook(TfrmAnaForm::Fatura, [&main] { satirlariAc(main); });
     QObject::connect(&main, &TfrmAnaForm::innerPageActivated, &main,

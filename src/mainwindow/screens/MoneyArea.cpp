@@ -1,5 +1,8 @@
 #include "mainwindow/screens/MoneyArea.h"
 
+#include "registration/screens/KursiyerOdemeAlani.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
+
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "finance/Kasa.h"
@@ -337,6 +340,8 @@ void kursiyereGit(TfrmAnaForm &main, int row)
 
 void installMoneyArea(TfrmAnaForm &main)
 {
+    Tkpx_Kayit_Formu::setPaymentPanelFactory(
+        [](Tkpx_Kayit_Formu &form) -> QWidget * { return new KursiyerOdemeAlani(form.dataModule()); });
     main.navigationBar()->setGroupPanel(TfrmAnaForm::Taksitler, taksitPaneli(main));
     main.navigationBar()->setGroupPanel(TfrmAnaForm::Kasa, kasaPaneli(main));
     main.setCommandHandler(u"pesinatlariIsle"_s, [&main] {

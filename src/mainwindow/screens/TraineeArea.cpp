@@ -1,0 +1,532 @@
+#include "mainwindow/screens/TraineeArea.h"
+
+#include "courses/screens/TForm_grpdevre.h"
+#include "courses/screens/TForm_grubler.h"
+#include "courses/screens/TForm_gruplar.h"
+#include "courses/screens/TForm_grupsec.h"
+#include "courses/screens/TForm_konu.h"
+#include "data/DataModule.h"
+#include "mainwindow/TraineeLists.h"
+#include "mainwindow/screens/NavigationBar.h"
+#include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "report/ReportComponent.h"
+#include "report/screens/ReportPreviewDialog.h"
+#include "session/AyarDosyalari.h"
+#include "session/Oturum.h"
+#include "ui/AppMessages.h"
+#include "ui/DataGrid.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString traineePage = u"Kursiyer Listesi"_s;
+
+QStringList numbered(const char *stem, int from, int to)
+{
+    QStringList l;
+    for (int i = from; i <= to; ++i)
+        l << QString::fromLatin1(stem) + QString::number(i);
+    return l;
+}
+
+QStringList traineeGridFields()
+{
+    QStringList f =
+        QStringLiteral(
+            "id GrupKayitNo SiraNo OgrenciKayitNo CuzdanTCKimlikNo CuzdanAdiSoyadi CuzdanBabaAdi "
+            "CuzdanAnaAdi CuzdanDogumYeri CuzdanDogumTarihi CuzdanCinsiyeti CuzdanMedeniHali "
+            "CuzdanVerilisNedeni CuzdanSeriNo CuzdanDini CuzdanKanGrubu CuzdanKayitliOlduguIl "
+            "CuzdanKayitliOlduguIlce CuzdanKayitliOlduguMahalle CuzdanKayitliOlduguKoy "
+            "CuzdanKayitliOlduguCiltNo CuzdanKayitliOlduguAileSira CuzdanKayitliOlduguSiraNo "
+            "CuzdanKayitNo CuzdanVerildigiYer CuzdanVerilisTarihi Mezuniyeti EvAdresi IsAdresi EvTel1 "
+            "EvTel2 CepTel1 CepTel2 IsTel1 IsTel2 EmailAdresi TebligatAdresi KursiyerGrupProgrami "
+            "KursiyerGrupDevresi KKayitDurumu KursDurumu ToplamKursUcreti Pesinat TaksitSayisi "
+            "OdenenKursUcreti calc_ToplamBakiye SenetIcinNot")
+            .split(u' ');
+    f << numbered("Evrak", 1, 10);
+    f << QStringLiteral("BirakmaNedeni BirakmaTarihi BirakmaNotuAciklama MazeretDilekcesi GelenEvrakDefterNo "
+                        "SertifikaNo SertifikaVerildiMi SertifikaVerilisTarihi SertifikaBelgeTarihi "
+                        "AlinanSertifikaUcreti KursBitirmeBelgesiNo KursBitirmeBelgesiVerildiMi "
+                        "KursBitirmeBelgesiVerilisTarihi")
+             .split(u' ');
+    f << numbered("SinavUcretOdemeTarihi", 1, 5) << numbered("SinavUcreti", 1, 5)
+      << numbered("SinavSonucu", 1, 5) << numbered("Yazili", 1, 5) << numbered("Uygulama", 1, 5);
+    f << QStringLiteral(
+             "Ortalama Derece FaturaUnvani FaturaAdresi FaturaVergiDairesi FaturaVergiNo Notlar "
+             "KaydiSilindi TumIslemleriBitti SertifikaAlabilir SmsGonderilsin Ekleyen_Kullanici "
+             "OdemeTuruDetay KayitTarihi KalanBakiye lkp_Programi lkp_Grubu Kurs_Baslama_Tarihi "
+             "Kurs_Bitis_Tarihi Fatura_No Hatirlatma_Tarihi Hatirlatma_Notu GorusmeNotlari "
+             "DevamEttigiSure_Saat DevamEttigiSure_Gun VeliCepTel1 VeliAdiSoyadi EkTanim1 EkTanim2 "
+             "EkTanim3 ResimYolu SertifikaNotu SinavKimligiDuzenlendiMi1 SinavKimliginiAldiMi1 "
+             "SinavKimligiAldigiTarih1")
+             .split(u' ');
+    f << numbered("SinavKimligiDuzenlendiMi", 2, 5) << numbered("SinavKimliginiAldiMi", 2, 5)
+      << numbered("SinavKimligiAldigiTarih", 2, 5);
+    f << QStringLiteral(
+             "SertifikaDuzenlendiMi AlinanSertifikaUcretiTarihi KursDurumuKesinGecici CalismaDurumu "
+             "YasalTakipteMi OkuduguOkul OkuduguOkulSinifi BiziNasilBuldu SaatlikMi calc2ToplamUcret "
+             "calc2ToplamOdenen calc2ToplamKalan calc2AcilOdenmesiGereken")
+             .split(u' ');
+    return f;
+}
+
+QPushButton *item(QWidget *parent, QLayout *layout, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setFlat(true);
+    b->setStyleSheet(u"text-align: left"_s);
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TraineeArea::TraineeArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
+{
+    m_panel = buildPanel();
+    m_main.navigationBar()->setGroupPanel(TfrmAnaForm::Kursiyer, m_panel);
+    setColumns();
+    installCommands();
+    connect(&m_main, &TfrmAnaForm::innerPageActivated, this, &TraineeArea::onInnerPage);
+}
+
+QWidget *TraineeArea::buildPanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(u"KursiyerPaneli"_s);
+    auto *v = new QVBoxLayout(panel);
+
+    auto *search = new QGroupBox(u"Kursiyer Arama"_s, panel);
+    auto *sv = new QVBoxLayout(search);
+    sv->addWidget(new QLabel(u"Veri Alanı Seçimi"_s, search));
+    m_column = new QComboBox(search);
+    m_column->setObjectName(u"C_KolonAra"_s);
+    m_column->addItems(TraineeLists::searchColumns());
+    m_column->setCurrentText(u"Adı Soyadı"_s);
+    sv->addWidget(m_column);
+    sv->addWidget(new QLabel(u"Aranacak değer"_s, search));
+    m_value = new QComboBox(search);
+    m_value->setObjectName(u"E_Ara"_s);
+    m_value->setEditable(true);
+    m_value->addItem(TraineeLists::deletedMarker());
+    m_value->setCurrentIndex(-1);
+    m_value->setEditText(QString());
+    sv->addWidget(m_value);
+    m_mode = new QButtonGroup(search);
+    int id = 0;
+    for (const auto &[name, caption] :
+         {std::pair{"R_Icinde", u"içinde olan"_s}, std::pair{"R_Baslayan", u"ile başlayan"_s},
+          std::pair{"R_Aynen", u"aynen"_s}}) {
+        auto *r = new QRadioButton(caption, search);
+        r->setObjectName(QString::fromLatin1(name));
+        m_mode->addButton(r, id++);
+        sv->addWidget(r);
+    }
+    m_mode->button(0)->setChecked(true);
+    m_search = new QPushButton(u"Ara"_s, search);
+    m_search->setObjectName(u"B_Ara"_s);
+    m_search->setEnabled(false);
+    sv->addWidget(m_search);
+    sv->addWidget(new QLabel(u"Sıralama Ölçütü"_s, search));
+    m_sort = new QComboBox(search);
+    m_sort->setObjectName(u"cxComboBox1"_s);
+    m_sort->addItems(TraineeLists::sortChoices());
+    m_sort->setCurrentText(u"Adı Soyadı"_s);
+    sv->addWidget(m_sort);
+    sv->addWidget(new QLabel(u"Ödeme Kayıt Limiti"_s, search));
+    m_start = new QSpinBox(search);
+    m_start->setObjectName(u"cxSpinEditOdemeKayitBaslangic"_s);
+    m_start->setRange(0, 99999999);
+    m_count = new QSpinBox(search);
+    m_count->setObjectName(u"cxSpinEditOdemeKayitBitis"_s);
+    m_count->setRange(0, 99999999);
+    m_count->setSingleStep(100);
+    const Oturum &s = m_main.session();
+    m_start->setValue(s.ODEME_KAYIT_BASLANGIC);
+    m_count->setValue(s.ODEME_KAYIT_BITIS);
+    sv->addWidget(m_start);
+    sv->addWidget(m_count);
+    v->addWidget(search);
+
+    auto *groups = new QGroupBox(u"Gruplar"_s, panel);
+    auto *gv = new QVBoxLayout(groups);
+    for (const QString &c : {u"Başlamadı"_s, u"Devam Ediyor"_s, u"Bitti"_s, u"Tümü"_s})
+        connect(item(groups, gv, c), &QPushButton::clicked, this, [this, c] { listGroups(c); });
+    v->addWidget(groups);
+    auto *trainees = new QGroupBox(u"Kursiyerler"_s, panel);
+    auto *tv = new QVBoxLayout(trainees);
+    for (const QString &c : {u"Ön Kayıt Kursiyerleri"_s, u"Seçili Grubun Kursiyerleri"_s,
+                             u"&Tüm Kursiyerler"_s, u"Gruplu Tüm Kursiyerler"_s})
+        connect(item(trainees, tv, c), &QPushButton::clicked, this, [this, c] { listTrainees(c); });
+    v->addWidget(trainees);
+    v->addStretch();
+
+    connect(m_column, &QComboBox::currentTextChanged, this, [this](const QString &c) {
+        if (c == u"Telefon"_s)
+            m_mode->button(2)->setChecked(true);
+        const QString typed = m_value->currentText();
+        m_value->clear(); // "SİLİNEN" is offered only until the first column change
+        m_value->setEditText(typed);
+        updateSearchButton();
+    });
+    connect(m_value, &QComboBox::editTextChanged, this, &TraineeArea::updateSearchButton);
+    connect(m_value->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_search->isEnabled())
+            runSearch();
+    });
+    connect(m_value->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { m_main.activateInnerPage(traineePage); });
+    connect(m_search, &QPushButton::clicked, this, &TraineeArea::runSearch);
+    connect(m_sort, &QComboBox::currentTextChanged, this, &TraineeArea::sortChanged);
+    connect(m_start, &QSpinBox::valueChanged, this, &TraineeArea::storeLimits);
+    connect(m_count, &QSpinBox::valueChanged, this, &TraineeArea::storeLimits);
+    return panel;
+}
+
+void TraineeArea::setColumns()
+{
+    if (DataGrid *g = m_main.grid(u"cxGridDBTableView2"_s))
+        g->setVisibleFields(traineeGridFields());
+}
+
+void TraineeArea::installCommands()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    m_main.setCommandHandler(u"kayitEkle"_s, [this] { openForm(FormOpen::Add); });
+    m_main.setCommandHandler(u"kayitDuzenle"_s, [this] { openForm(FormOpen::Edit); });
+    if (DataGrid *trainees = m_main.grid(u"cxGridDBTableView2"_s)) {
+        connect(trainees, &DataGrid::doubleClicked, this, [this] { openForm(FormOpen::Edit); });
+        connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Browse); });
+    }
+    m_main.setCommandHandler(u"kayitSil"_s, [this] { softDelete(); });
+    m_main.setCommandHandler(u"devamListesi"_s, [this] { print(TraineePrints::List::DevamDevamsizlik); });
+    m_main.setCommandHandler(u"telefonListesi"_s, [this] { print(TraineePrints::List::GrupTelefon); });
+    m_main.setCommandHandler(u"yenile"_s, [&dm] { dm.ZQuery_Kursiyerler->refresh(); });
+    m_main.setCommandHandler(u"kursiyerSirala"_s, [this] { renumber(); });
+    m_main.setCommandHandler(u"grubuSil"_s, [this] { deleteGroup(); });
+    m_main.setCommandHandler(u"kes"_s, [this] { cut(); });
+    m_main.setCommandHandler(u"kopyala"_s, [this] { copy(); });
+    m_main.setCommandHandler(u"yapistir"_s, [this] { paste(); });
+    if (QAction *a = m_main.command(u"yapistir"_s))
+        a->setEnabled(false);
+
+    // Screens created on first use and kept for the run.
+    m_main.setCommandHandler(u"devreler"_s, [this, &dm] {
+        if (!m_periods)
+            m_periods = new TForm_grpdevre(dm, &m_main);
+        m_periods->showList(u"Select * from grpdevre"_s);
+    });
+    m_main.setCommandHandler(u"konular"_s, [this, &dm] {
+        if (!m_subjects)
+            m_subjects = new TForm_konu(dm, &m_main);
+        m_subjects->showList(u"Select * from konu"_s);
+    });
+    m_main.setCommandHandler(u"programlar"_s, [this, &dm] {
+        if (!m_programmes)
+            m_programmes = new TForm_gruplar(dm, &m_main);
+        m_programmes->showList(u"Select * from grpprog"_s);
+    });
+    auto card = [this, &dm] {
+        if (!m_card)
+            m_card = new TForm_grubler(dm, QDir(m_main.session().ayarKlasoru()).filePath(u"KursTuru.ini"_s),
+                                       &m_main);
+        return m_card;
+    };
+    m_main.setCommandHandler(u"grupEkle"_s, [card] { card()->showAppend(); });
+    m_main.setCommandHandler(u"grupDuzenle"_s, [card] { card()->showEdit(); });
+    m_main.setCommandHandler(u"grupKartlari"_s, [card] { card()->showAll(); });
+    if (DataGrid *groups = m_main.grid(u"cxGridDBTableView1"_s)) {
+        connect(groups, &DataGrid::doubleClicked, this, [card] { card()->showEdit(); });
+        connect(groups, &DataGrid::enterPressed, this, [card] { card()->showEdit(); });
+    }
+    m_main.setCommandHandler(u"grupDegistir"_s, [this, &dm] {
+        if (!m_picker) {
+            m_picker = new TForm_grupsec(
+                dm, QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
+            connect(m_picker, &TForm_grupsec::closedPicker, this, &TraineeArea::pickerClosed);
+        }
+        m_picker->showPicker();
+    });
+}
+
+void TraineeArea::openForm(FormOpen how)
+{
+    TDataModule1 &dm = m_main.dataModule();
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (how != FormOpen::Add && (!k.isOpen() || k.currentRow() < 0)) {
+        AppMessages::warning(u"Düzenlenecek kursiyer seçilmedi. Önce listeden bir kursiyer seçiniz."_s,
+                             QString(), &m_main);
+        return;
+    }
+    if (how == FormOpen::Add && !k.isOpen()) {
+        // A new trainee joins the current group's list.
+        const QVariant group = dm.ZQuery_Grublar->isOpen() && dm.ZQuery_Grublar->currentRow() >= 0
+                                   ? dm.ZQuery_Grublar->value(u"GKNo"_s)
+                                   : QVariant();
+        if (!TraineeLists::groupTrainees(k, group)) {
+            AppMessages::error(k.lastError(), QString(), &m_main);
+            return;
+        }
+    }
+    Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::instance(dm, &m_main);
+    switch (how) {
+    case FormOpen::Add:
+        form->kayitEkle();
+        break;
+    case FormOpen::Edit:
+        form->kayitDuzenle();
+        break;
+    case FormOpen::Browse:
+        form->kayitDuzenle();
+        form->kaydetAction()->setEnabled(false);
+        break;
+    }
+}
+
+void TraineeArea::print(TraineePrints::List list)
+{
+    if (!m_report) {
+        m_report = new ReportComponent(this);
+        if (!m_main.session().ProgramKlasoru.isEmpty())
+            m_report->setProgramFolder(m_main.session().ProgramKlasoru);
+    }
+    TraineePrints::prepare(*m_report, m_main.dataModule(), list);
+    ReportPreviewDialog::preview(*m_report, &m_main);
+}
+
+void TraineeArea::pickerClosed()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    Dataset &g = *dm.ZQuery_Grublar;
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    const QVariant group = g.isOpen() && g.currentRow() >= 0 ? g.value(u"GKNo"_s) : QVariant();
+    if (!TraineeLists::groupTrainees(k, group))
+        AppMessages::error(k.lastError(), QString(), &m_main);
+    if (m_main.activeInnerPage() == traineePage && k.isOpen())
+        m_main.setTraineeHeader(TraineeLists::traineeHeader(g, k.recordCount()));
+}
+
+void TraineeArea::updateSearchButton()
+{
+    m_search->setEnabled(!m_value->currentText().isEmpty() && !m_column->currentText().isEmpty());
+}
+
+QPair<int, int> TraineeArea::instalmentWindow() const
+{
+    // The instalment panel's pair governs the search; 0 and 100 until that panel exists.
+    auto *start = m_main.findChild<QSpinBox *>(u"cxSpinEditTaksitKayitLimitBaslangic"_s);
+    auto *count = m_main.findChild<QSpinBox *>(u"cxSpinEditTaksitKayitLimitBitis"_s);
+    return {start ? start->value() : 0, count ? count->value() : 100};
+}
+
+void TraineeArea::ensureTraineePage()
+{
+    if (m_main.activeInnerPage() != traineePage)
+        m_main.activateInnerPage(traineePage);
+}
+
+void TraineeArea::runSearch()
+{
+    ensureTraineePage();
+    TDataModule1 &dm = m_main.dataModule();
+    TraineeLists::BalanceSuspend off(m_main.session());
+    const auto [start, count] = instalmentWindow();
+    if (!TraineeLists::search(*dm.ZQuery_Kursiyerler, m_column->currentText(), m_value->currentText(),
+                              TraineeLists::Match(m_mode->checkedId()), m_sort->currentText(), start, count))
+        AppMessages::error(dm.ZQuery_Kursiyerler->lastError(), QString(), &m_main);
+}
+
+void TraineeArea::listTrainees(const QString &item)
+{
+    TDataModule1 &dm = m_main.dataModule();
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (item == u"Gruplu Tüm Kursiyerler"_s) {
+        if (m_main.activeInnerPage() != u"Gruplu Kursiyer Listesi"_s) {
+            m_main.activateInnerPage(u"Gruplu Kursiyer Listesi"_s); // its switch runs the query
+            return;
+        }
+        dm.ZQueryGrupluTumKursiyerler->close();
+        if (!dm.ZQueryGrupluTumKursiyerler->open())
+            AppMessages::error(dm.ZQueryGrupluTumKursiyerler->lastError(), QString(), &m_main);
+        return;
+    }
+    ensureTraineePage();
+    TraineeLists::BalanceSuspend off(m_main.session());
+    bool ok = false;
+    if (item == u"&Tüm Kursiyerler"_s)
+        ok = TraineeLists::allTrainees(k);
+    else if (item == u"Ön Kayıt Kursiyerleri"_s)
+        ok = TraineeLists::preRegistered(k);
+    else
+        ok = TraineeLists::groupTrainees(k, dm.ZQuery_Grublar->isOpen() ? dm.ZQuery_Grublar->value(u"GKNo"_s)
+                                                                        : QVariant());
+    if (!ok)
+        AppMessages::error(k.lastError(), QString(), &m_main);
+}
+
+void TraineeArea::listGroups(const QString &item)
+{
+    Dataset &g = *m_main.dataModule().ZQuery_Grublar;
+    std::optional<TraineeLists::BalanceSuspend> off;
+    if (item == u"Başlamadı"_s)
+        off.emplace(m_main.session());
+    if (!TraineeLists::groups(g, item == u"Tümü"_s ? QString() : item))
+        AppMessages::error(g.lastError(), QString(), &m_main);
+    m_main.activateInnerPage(u"Grup Listesi"_s);
+}
+
+void TraineeArea::onInnerPage(const QString &caption)
+{
+    TDataModule1 &dm = m_main.dataModule();
+    Dataset &g = *dm.ZQuery_Grublar;
+    if (caption == u"Grup Listesi"_s) {
+        if (g.isOpen())
+            m_main.setTraineeHeader(TraineeLists::groupHeader(g.recordCount()));
+    } else if (caption == traineePage) {
+        Dataset &k = *dm.ZQuery_Kursiyerler;
+        const QVariant group = g.isOpen() && g.currentRow() >= 0 ? g.value(u"GKNo"_s) : QVariant();
+        if (!TraineeLists::groupTrainees(k, group))
+            AppMessages::error(k.lastError(), QString(), &m_main);
+        m_main.setTraineeHeader(TraineeLists::traineeHeader(g, k.recordCount()));
+    } else if (caption == u"Gruplu Kursiyer Listesi"_s) {
+        dm.ZQueryGrupluTumKursiyerler->close();
+        if (!dm.ZQueryGrupluTumKursiyerler->open())
+            AppMessages::error(dm.ZQueryGrupluTumKursiyerler->lastError(), QString(), &m_main);
+    } else if (caption == u"Kursiyerlere Verilen Kitaplar"_s) {
+        dm.ZQueryTumKursiyerlereVerilenKitaplar->close();
+        if (!dm.ZQueryTumKursiyerlereVerilenKitaplar->open())
+            AppMessages::error(dm.ZQueryTumKursiyerlereVerilenKitaplar->lastError(), QString(), &m_main);
+    }
+}
+
+void TraineeArea::sortChanged(const QString &choice)
+{
+    Oturum &s = m_main.session();
+    TDataModule1 &dm = m_main.dataModule();
+    if (!TraineeLists::sortAll(*dm.ZQuery_Kursiyerler, choice))
+        AppMessages::error(dm.ZQuery_Kursiyerler->lastError(), QString(), &m_main);
+    s.SIRALAMA_OLCUTU = choice;
+    QString error;
+    if (!AyarDosyalari::writeSiralamaOlcutu(s.ayarKlasoru(), choice, &error))
+        AppMessages::error(error, QString(), &m_main);
+    storeLimits();
+}
+
+void TraineeArea::storeLimits()
+{
+    Oturum &s = m_main.session();
+    s.ODEME_KAYIT_BASLANGIC = m_start->value();
+    s.ODEME_KAYIT_BITIS = m_count->value();
+    QString error;
+    if (!AyarDosyalari::writeOdemeKayitLimitleri(s.ayarKlasoru(), s.ODEME_KAYIT_BASLANGIC,
+                                                 s.ODEME_KAYIT_BITIS, &error))
+        AppMessages::error(error, QString(), &m_main);
+}
+
+void TraineeArea::softDelete()
+{
+    Dataset &k = *m_main.dataModule().ZQuery_Kursiyerler;
+    if (!k.isOpen() || k.currentRow() < 0)
+        return;
+    if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(),
+                          &m_main))
+        return;
+    if (!TraineeLists::softDelete(k)) {
+        AppMessages::error(k.lastError(), QString(), &m_main);
+        return;
+    }
+    AppMessages::info(u"Kayıt başarıyla silindi"_s, QString(), &m_main);
+}
+
+void TraineeArea::renumber()
+{
+    Dataset &k = *m_main.dataModule().ZQuery_Kursiyerler;
+    if (!AppMessages::ask(u"Kursiyerler tekrar sıralansın [Sıra No] mı?"_s, MessageSink::Icon::Warning,
+                          QString(), &m_main))
+        return;
+    DataGrid *g = m_main.grid(u"cxGridDBTableView2"_s);
+    if (g)
+        g->setUpdatesEnabled(false);
+    const bool ok = TraineeLists::renumber(k);
+    if (g)
+        g->setUpdatesEnabled(true);
+    if (!ok)
+        AppMessages::error(k.lastError(), QString(), &m_main);
+}
+
+void TraineeArea::deleteGroup()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    Dataset &g = *dm.ZQuery_Grublar;
+    if (!g.isOpen() || g.currentRow() < 0)
+        return;
+    if (!AppMessages::ask(u"Seçili olan Grup Kartı,Grup İçindeki Tüm Öğrenciler ve Ödemeleri Silinsin mi?"_s,
+                          MessageSink::Icon::Warning, QString(), &m_main))
+        return;
+    QString error;
+    if (!TraineeLists::deleteGroup(dm.database(), g.value(u"GKNo"_s), &error)) {
+        AppMessages::error(error, QString(), &m_main);
+        return;
+    }
+    g.refresh();
+    TraineeLists::groupTrainees(*dm.ZQuery_Kursiyerler,
+                                g.currentRow() >= 0 ? g.value(u"GKNo"_s) : QVariant());
+    m_main.setTraineeHeader(TraineeLists::groupHeader(g.recordCount()));
+}
+
+void TraineeArea::copy()
+{
+    Dataset &k = *m_main.dataModule().ZQuery_Kursiyerler;
+    if (!m_clipboard.copy(k))
+        return;
+    m_main.command(u"yapistir"_s)->setEnabled(true);
+    if (!TraineeLists::renumber(k))
+        AppMessages::error(k.lastError(), QString(), &m_main);
+}
+
+void TraineeArea::cut()
+{
+    Dataset &k = *m_main.dataModule().ZQuery_Kursiyerler;
+    if (!k.isOpen() || k.currentRow() < 0)
+        return;
+    if (!AppMessages::ask(
+            u"Seçili olan Kursiyer Kartı, hafızaya alınıp, bu gruptan silinecektir. Onaylıyormusunz?"_s,
+            MessageSink::Icon::Warning, u"Kursiyer [Kes] Mesajı"_s, &m_main))
+        return;
+    // The row stays until the paste moves it, so a cut never pasted loses nothing.
+    if (!m_clipboard.cut(k))
+        return;
+    m_main.command(u"yapistir"_s)->setEnabled(true);
+    AppMessages::info(u"Başarıyla hafızaya alındı."_s, QString(), &m_main);
+}
+
+void TraineeArea::paste()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    QString error;
+    if (!m_clipboard.paste(*dm.ZQuery_Kursiyerler, *dm.ZQuery_Grublar, &error)) {
+        AppMessages::warning(error, QString(), &m_main);
+        return;
+    }
+    AppMessages::info(u"Başarıyla eklendi."_s, QString(), &m_main);
+}
+
+void installTraineeArea(TfrmAnaForm &main)
+{
+    new TraineeArea(main);
+}

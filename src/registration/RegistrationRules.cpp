@@ -1,0 +1,119 @@
+#include "registration/RegistrationRules.h"
+
+#include "data/DataModule.h"
+#include "registration/TraineeBalance.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool blank(const Dataset &d, const QString &field)
+{
+    return d.text(field).trimmed().isEmpty();
+}
+
+bool post(Dataset &k, QString *error)
+{
+    if (k.post())
+        return true;
+    if (error)
+        *error = k.lastError();
+    return false;
+}
+
+} // namespace
+
+bool RegistrationRules::save(TDataModule1 &dm, QString *error)
+{
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (k.currentRow() < 0)
+        return false;
+    if (!k.isEditing())
+        k.edit();
+    const Dataset &g = *dm.ZQuery_Grublar;
+    const bool groupKnown = g.isOpen() && g.currentRow() >= 0;
+    const QString state = groupKnown ? g.text(u"GKursDurumu"_s) : QString();
+    k.setValue(u"SertifikaAlabilir"_s, state == u"Başlamadı"_s ? u"Hayır"_s : u"Evet"_s);
+
+    // The full name is rebuilt by the post below; a new trainee has none before it, so
+    // the invoice title takes the name the post will store.
+    if (blank(k, u"FaturaUnvani"_s))
+        k.setValue(u"FaturaUnvani"_s,
+                   k.property("keepFullName").toBool()
+                       ? k.text(u"CuzdanAdiSoyadi"_s)
+                       : (k.text(u"CuzdanAdi"_s) + u' ' + k.text(u"CuzdanSoyadi"_s)).trimmed());
+    if (blank(k, u"FaturaAdresi"_s))
+        k.setValue(u"FaturaAdresi"_s, k.value(u"EvAdresi"_s));
+    if (blank(k, u"FaturaVergiNo"_s))
+        k.setValue(u"FaturaVergiNo"_s, k.value(u"CuzdanTCKimlikNo"_s));
+
+    const TraineeBalance b = TraineeBalance::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
+    if (!b.ok) {
+        if (error)
+            *error = b.error;
+        return false;
+    }
+    b.toStored(k);
+    return post(k, error);
+}
+
+bool RegistrationRules::storeTotals(TDataModule1 &dm, QString *error)
+{
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (k.currentRow() < 0)
+        return false;
+    const TraineeBalance b = TraineeBalance::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
+    if (!b.ok) {
+        if (error)
+            *error = b.error;
+        return false;
+    }
+    if (!k.isEditing())
+        k.edit();
+    b.toStored(k);
+    return post(k, error);
+}
+
+void RegistrationRules::fillFromGroup(Dataset &k, const Dataset &g)
+{
+    if (!g.isOpen() || g.currentRow() < 0)
+        return;
+    k.setValue(u"KursDevamDurumu"_s, g.value(u"GKursDurumu"_s));
+    k.setValue(u"KursDurumu"_s, g.value(u"GKursDurumu"_s));
+    k.setValue(u"KursiyerGrupDevresi"_s, g.value(u"Devresi"_s));
+    k.setValue(u"KursiyerGrupProgrami"_s, g.value(u"GProgrami"_s));
+    k.setValue(u"KKayitDurumu"_s, g.value(u"GKursTuru"_s));
+    k.setValue(u"Kurs_Baslama_Tarihi"_s, g.value(u"GKursBaslamaTarihi"_s));
+    k.setValue(u"Kurs_Bitis_Tarihi"_s, g.value(u"GKursBitisTarihi"_s));
+}
+
+QStringList RegistrationRules::fillInvoiceFields(Dataset &k)
+{
+    QStringList notices;
+    if (k.currentRow() < 0)
+        return notices;
+    if (!k.isEditing())
+        k.edit();
+    if (!blank(k, u"VeliAdiSoyadi"_s)) {
+        notices << u"Fatura Ünvanı veliden alınacak!"_s;
+        k.setValue(u"FaturaUnvani"_s, k.value(u"VeliAdiSoyadi"_s));
+    } else {
+        k.setValue(u"FaturaUnvani"_s, k.value(u"CuzdanAdiSoyadi"_s));
+    }
+    k.setValue(u"FaturaAdresi"_s, k.value(u"EvAdresi"_s));
+    if (!blank(k, u"Veli_CuzdanTCKimlikNo"_s)) {
+        notices << u"Fatura Vergi No veli kimlik nodan alınacak!"_s;
+        k.setValue(u"FaturaVergiNo"_s, k.value(u"Veli_CuzdanTCKimlikNo"_s));
+    } else {
+        k.setValue(u"FaturaVergiNo"_s, k.value(u"CuzdanTCKimlikNo"_s));
+    }
+    return notices;
+}
+
+QString RegistrationRules::caption(const Dataset &k)
+{
+    return u"Kursiyer Kayıt Formu [ "_s + k.text(u"CuzdanAdiSoyadi"_s) + u" ] Kurs Grubu: "_s +
+           k.text(u"KursDevamDurumu"_s) + u", Kurs Programı: "_s + k.text(u"lkp_Programi"_s);
+}

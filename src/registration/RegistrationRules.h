@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Dataset;
+class TDataModule1;
+
+// What the registration form does to the trainee row beyond the data module's
+// record rules: saving, filling a new row from the group, the invoice fields.
+class RegistrationRules
+{
+public:
+    // The save of the form: the group's state decides "Listelerde Görünsün", empty
+    // invoice fields are filled, the stored totals are summed from `odeme`, then the
+    // row is posted. False (row left in edit state) when a query or the post failed.
+    static bool save(TDataModule1 &dm, QString *error = nullptr);
+    // Sums the trainee's instalments into the stored totals and posts the row.
+    static bool storeTotals(TDataModule1 &dm, QString *error = nullptr);
+    // Copies the group's course data into a new trainee row.
+    static void fillFromGroup(Dataset &trainee, const Dataset &group);
+    // The "Fatura Ünvanı" click: fills the invoice fields from the guardian when
+    // given, otherwise from the trainee. Returns the notices to show, in order.
+    static QStringList fillInvoiceFields(Dataset &trainee);
+    // The window caption of a stored trainee.
+    static QString caption(const Dataset &trainee);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QVariant>
+
+class Dataset;
+
+// The fee figures of one trainee, summed from its `odeme` rows; a missing amount
+// counts 0.
+struct TraineeBalance
+{
+    Money due;    // sum of OOdemeMiktari
+    Money paid;   // sum of OGetirdigiMiktar
+    Money urgent; // due minus paid over the rows due on or before the given day
+    bool ok = false;
+    QString error;
+
+    Money remaining() const { return due - paid; }
+
+    // One statement; the trainee's id and the day are bound parameters.
+    static TraineeBalance compute(QSqlDatabase db, const QVariant &traineeId, const QDate &today);
+    // Writes the four computed columns of the current trainee row (no post).
+    void toComputed(Dataset &trainees) const;
+    // Writes the stored totals ToplamKursUcreti, OdenenKursUcreti, KalanBakiye.
+    void toStored(Dataset &trainees) const;
+};

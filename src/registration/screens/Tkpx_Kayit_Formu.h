@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class DbLineEdit;
+class KayitAlanlari;
+class KayitDetaySayfasi;
+class KayitDigerSayfasi;
+class KayitGenelSayfasi;
+class KayitHatirlatmaSayfasi;
+class KayitKimlikSayfasi;
+class KayitSinavSayfasi;
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TDataModule1;
+
+// The registration form: edits the current row of the shared trainee dataset. At
+// most one exists; it is created on first use, shown modeless and destroyed when
+// closed.
+class Tkpx_Kayit_Formu : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum Sayfa {
+        GenelSayfa,
+        EkKimlikSayfa,
+        DigerSayfa,
+        SinavSayfa,
+        HatirlatmaSayfa,
+        KitaplarSayfa,
+        SinavSonuclariSayfa,
+        GelmedigiGunlerSayfa,
+        MobilyaSayfa
+    };
+
+    static Tkpx_Kayit_Formu *instance(TDataModule1 &dm, QWidget *parent);
+    // The open form, if any.
+    static Tkpx_Kayit_Formu *existing();
+    // The panel it returns fills the instalment and payment area of every new form.
+    static void setPaymentPanelFactory(std::function<QWidget *(Tkpx_Kayit_Formu &)> factory);
+    // Runs on every new form once it is built (the printed documents add their
+    // commands here); a second hook of the same name replaces the first.
+    static void setSetupHook(const QString &name, std::function<void(Tkpx_Kayit_Formu &)> hook);
+    // The program-wide adding flag ("Evet"/"Hayır").
+    static QString eklemeBayragi();
+    static void setEklemeBayragi(const QString &value);
+
+    ~Tkpx_Kayit_Formu() override;
+
+    // Main-window commands.
+    void kayitEkle();
+    void kayitDuzenle();
+    // A printed document (shown in the "Yazdır" menu).
+    void addDocumentCommand(const QString &caption, std::function<void()> handler);
+
+    TDataModule1 &dataModule() const { return m_dm; }
+
+    // Commands of the form.
+    bool kaydet();
+    void ekle();
+    void onceki();
+    void sonraki();
+    void bakiyeleriYenile(bool toplamBakiyeDe = false);
+    void acilTutariYenile();
+    void faturaBilgileriniDoldur();
+    // Photo: the look-up returns the number of photo rows of the identity number.
+    int resimAra();
+    bool resimEkleDosyadan(const QString &path);
+    void resmiKaldir();
+    // Writes the photo beside the others and returns the file (empty when refused).
+    QString resmiBoyutundaYaz();
+    void lambalariAyarla();
+    void haklariUygula();
+
+    QTabWidget *sayfalar() const { return m_tabs; }
+    QAction *kaydetAction() const { return m_kaydet; }
+    QAction *ekleAction() const { return m_ekle; }
+    QAction *taksitlendirAction() const { return m_taksitlendir; }
+    QMenu *yazdirMenu() const { return m_yazdir; }
+    KayitGenelSayfasi *genel() const { return m_genel; }
+    KayitKimlikSayfasi *kimlik() const { return m_kimlik; }
+    KayitDigerSayfasi *diger() const { return m_diger; }
+    KayitSinavSayfasi *sinav() const { return m_sinav; }
+    KayitHatirlatmaSayfasi *hatirlatma() const { return m_hatirlatma; }
+    KayitDetaySayfasi *detay(Sayfa sayfa) const;
+    bool kimlikGecerli() const;
+    bool veliKimlikGecerli() const;
+
+Q_SIGNALS:
+    // "Aday Görüşmesi Ekle": the main window runs its own command after the form closed.
+    void adayGorusmesiEkleIstendi();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    Tkpx_Kayit_Formu(TDataModule1 &dm, QWidget *parent);
+    void buildToolbars();
+    void buildStatusBar();
+    void gosterildi();
+    void sayfaDegisti(int index);
+    void kayitDegisti();
+    void duzenlendi();
+    void basligiAyarla();
+    void resimButonlari(bool enabled);
+    void odemeleriYukle();
+    void resimDosyasiSec();
+    void resimCek();
+    void yardim();
+    QString gridDosyasi(const QString &name) const;
+
+    TDataModule1 &m_dm;
+    KayitAlanlari *m_alanlar;
+    QTabWidget *m_tabs;
+    KayitGenelSayfasi *m_genel;
+    KayitKimlikSayfasi *m_kimlik;
+    KayitDigerSayfasi *m_diger;
+    KayitSinavSayfasi *m_sinav;
+    KayitHatirlatmaSayfasi *m_hatirlatma;
+    QList<KayitDetaySayfasi *> m_detaylar;
+    QToolBar *m_barKayit = nullptr;
+    QToolBar *m_barFatura = nullptr;
+    QToolBar *m_barKitaplar = nullptr;
+    QAction *m_ekle = nullptr;
+    QAction *m_kaydet = nullptr;
+    QAction *m_onceki = nullptr;
+    QAction *m_sonraki = nullptr;
+    QAction *m_kapat = nullptr;
+    QAction *m_taksitlendir = nullptr;
+    QMenu *m_yazdir = nullptr;
+    QVariant m_sonKayit;
+    QString m_sonEkleyen;
+    QVariant m_sonSira;
+    bool m_kapaniyor = false;
+};

@@ -1,0 +1,451 @@
+// Commands and state handling of the registration form.
+#include "data/DataModule.h"
+#include "registration/KimlikNo.h"
+#include "registration/PhotoPath.h"
+#include "registration/RegistrationRules.h"
+#include "registration/TraineeBalance.h"
+#include "registration/screens/KayitDetaySayfasi.h"
+#include "registration/screens/KayitDigerSayfasi.h"
+#include "registration/screens/KayitGenelSayfasi.h"
+#include "registration/screens/KayitHatirlatmaSayfasi.h"
+#include "registration/screens/KayitKimlikSayfasi.h"
+#include "registration/screens/KayitSinavSayfasi.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "session/Oturum.h"
+#include "ui/AppMessages.h"
+#include "ui/DataGrid.h"
+#include "ui/DbImage.h"
+#include "ui/DbLineEdit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void setLamp(QLabel *lamp, bool valid)
+{
+    lamp->setProperty("gecerli", valid);
+    lamp->setToolTip(valid ? u"TC Kimlik No geçerli"_s
+                           : u"TC Kimlik No geçersiz: 11 hane olmalı ve son iki hane kurala uymalı."_s);
+    lamp->setStyleSheet(u"QLabel { border-radius: 9px; border: 1px solid #555; background: %1; }"_s.arg(
+        valid ? u"#2e9e3e"_s : u"#d0312d"_s));
+}
+
+} // namespace
+
+void Tkpx_Kayit_Formu::kayitEkle()
+{
+    setEklemeBayragi(u"Evet"_s);
+    show();
+    raise();
+    activateWindow();
+    gosterildi();
+    ekle();
+    m_genel->adi()->setFocus();
+}
+
+void Tkpx_Kayit_Formu::kayitDuzenle()
+{
+    show();
+    raise();
+    activateWindow();
+    m_tabs->setCurrentIndex(GenelSayfa);
+    gosterildi();
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->currentRow() >= 0 && !k->isEditing())
+        k->edit();
+    m_kaydet->setEnabled(true);
+    m_genel->adi()->setFocus();
+}
+
+void Tkpx_Kayit_Formu::gosterildi()
+{
+    m_dm.ZQuery_Urunler->close();
+    m_dm.ZQuery_Urunler->open();
+    for (Dataset *d : {m_dm.ZQuery_Grpprog, m_dm.ZQuery_GrpDevre, m_dm.ZQueryOdemeTurleri, m_dm.ZQuery_Kurum})
+        if (!d->isOpen())
+            d->open();
+    haklariUygula();
+    lambalariAyarla();
+    m_kaydet->setEnabled(false);
+    m_kimlik->kurumAdlariniUygula(*m_dm.ZQuery_Kurum);
+    resimAra();
+
+    // Stored totals follow the computed ones; only while balances are computed.
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (m_dm.session().otomatikBakiye() && k->currentRow() >= 0 && k->state() == Dataset::State::Browse) {
+        k->edit();
+        k->setValue(u"OdenenKursUcreti"_s, k->value(u"calc2ToplamOdenen"_s));
+        k->setValue(u"ToplamKursUcreti"_s, k->value(u"calc2ToplamUcret"_s));
+        if (!k->post())
+            k->cancel();
+    }
+    basligiAyarla();
+}
+
+void Tkpx_Kayit_Formu::haklariUygula()
+{
+    QString muhasebe;
+    QSqlQuery q(m_dm.database());
+    q.prepare(u"SELECT MuhasebeIzni FROM opduser WHERE loginname = ?"_s);
+    q.addBindValue(m_dm.session().GirisAdi);
+    if (q.exec() && q.next())
+        muhasebe = q.value(0).toString();
+    const bool hide = muhasebe == u"Hayır"_s;
+    m_genel->bakiyeGrubu()->setVisible(!hide);
+    m_diger->ucretPaneli()->setVisible(!hide);
+    for (QWidget *w : m_sinav->ucretAlanlari())
+        w->setVisible(!hide);
+    m_tabs->setTabText(DigerSayfa, hide ? u"Diğer Bilgiler"_s : u"Diğer Bilgiler / Ödeme/Fatura"_s);
+}
+
+void Tkpx_Kayit_Formu::lambalariAyarla()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const bool row = k->currentRow() >= 0;
+    setLamp(m_genel->lamba(), row && KimlikNo::gecerliMi(k->text(u"CuzdanTCKimlikNo"_s)));
+    setLamp(m_diger->lamba(), row && KimlikNo::gecerliMi(k->text(u"Veli_CuzdanTCKimlikNo"_s)));
+}
+
+bool Tkpx_Kayit_Formu::kimlikGecerli() const
+{
+    return m_genel->lamba()->property("gecerli").toBool();
+}
+
+bool Tkpx_Kayit_Formu::veliKimlikGecerli() const
+{
+    return m_diger->lamba()->property("gecerli").toBool();
+}
+
+void Tkpx_Kayit_Formu::duzenlendi()
+{
+    if (m_dm.ZQuery_Kursiyerler->isEditing())
+        m_kaydet->setEnabled(true);
+}
+
+bool Tkpx_Kayit_Formu::kaydet()
+{
+    QString error;
+    if (!RegistrationRules::save(m_dm, &error)) {
+        // A failed post has already been reported by the dataset.
+        if (!error.isEmpty() && error != m_dm.ZQuery_Kursiyerler->lastError())
+            AppMessages::error(error, QString(), this);
+        return false;
+    }
+    m_kaydet->setEnabled(false);
+    m_ekle->setEnabled(true);
+    resimButonlari(true);
+    kayitDegisti();
+    basligiAyarla();
+    return true;
+}
+
+void Tkpx_Kayit_Formu::ekle()
+{
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    resimButonlari(false);
+    m_ekle->setEnabled(false);
+    m_tabs->setCurrentIndex(GenelSayfa);
+    if (!k->append()) {
+        m_ekle->setEnabled(true);
+        resimButonlari(true);
+        return;
+    }
+    if (k->isEditing())
+        m_kaydet->setEnabled(true);
+    m_genel->ogrenciKayitNo()->setFocus();
+    setEklemeBayragi(u"Evet"_s);
+    RegistrationRules::fillFromGroup(*k, *m_dm.ZQuery_Grublar);
+    setWindowTitle(u"Yeni Kayıt Girişi Yapılıyor"_s);
+}
+
+void Tkpx_Kayit_Formu::onceki()
+{
+    if (m_dm.ZQuery_Kursiyerler->prior())
+        basligiAyarla();
+}
+
+void Tkpx_Kayit_Formu::sonraki()
+{
+    if (m_dm.ZQuery_Kursiyerler->next())
+        basligiAyarla();
+}
+
+void Tkpx_Kayit_Formu::basligiAyarla()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->state() == Dataset::State::Insert && k->value(u"id"_s).isNull())
+        return; // "Yeni Kayıt Girişi Yapılıyor" stays while a new row is typed
+    if (k->currentRow() >= 0)
+        setWindowTitle(RegistrationRules::caption(*k));
+}
+
+void Tkpx_Kayit_Formu::bakiyeleriYenile(bool toplamBakiyeDe)
+{
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->currentRow() < 0)
+        return;
+    const TraineeBalance b =
+        TraineeBalance::compute(m_dm.database(), k->value(u"id"_s), QDate::currentDate());
+    if (!b.ok) {
+        AppMessages::error(b.error, QString(), this);
+        return;
+    }
+    if (!k->isEditing())
+        k->edit();
+    b.toComputed(*k);
+    if (toplamBakiyeDe)
+        k->setComputedValue(k->currentRow(), u"calc_ToplamBakiye"_s,
+                            QVariant::fromValue(Money::fromVariant(k->value(u"ToplamKursUcreti"_s)) -
+                                                Money::fromVariant(k->value(u"OdenenKursUcreti"_s))));
+}
+
+void Tkpx_Kayit_Formu::acilTutariYenile()
+{
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->currentRow() < 0)
+        return;
+    const TraineeBalance b =
+        TraineeBalance::compute(m_dm.database(), k->value(u"id"_s), QDate::currentDate());
+    if (!b.ok) {
+        AppMessages::error(b.error, QString(), this);
+        return;
+    }
+    if (!k->isEditing())
+        k->edit();
+    k->setComputedValue(k->currentRow(), u"calc2AcilOdenmesiGereken"_s, QVariant::fromValue(b.urgent));
+}
+
+void Tkpx_Kayit_Formu::faturaBilgileriniDoldur()
+{
+    const QStringList notices = RegistrationRules::fillInvoiceFields(*m_dm.ZQuery_Kursiyerler);
+    for (const QString &n : notices)
+        AppMessages::info(n, QString(), this);
+    duzenlendi();
+}
+
+void Tkpx_Kayit_Formu::resimButonlari(bool enabled)
+{
+    for (QPushButton *b : {m_genel->resimEkle(), m_genel->resmiKaldir(), m_genel->resimBoyutunda()})
+        b->setEnabled(enabled);
+    // The camera dialog is not installed yet; its button stays off.
+    m_genel->resimCek()->setEnabled(false);
+}
+
+int Tkpx_Kayit_Formu::resimAra()
+{
+    Dataset *r = m_dm.ZQuery_kursiyerler_resimler;
+    r->close();
+    r->open();
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QString tc = k->currentRow() >= 0 ? k->text(u"CuzdanTCKimlikNo"_s) : QString();
+    if (eklemeBayragi() != u"Evet"_s && tc.isEmpty())
+        m_genel->resmiKaldir()->setEnabled(false);
+    setWindowTitle(eklemeBayragi() == u"Evet"_s
+                       ? u"Personel Kayıt [ Kayıt Ekleniyor ]"_s
+                       : u"Personel Kayıt [ "_s + k->text(u"CuzdanAdiSoyadi"_s) + u" ]"_s);
+    return r->recordCount();
+}
+
+void Tkpx_Kayit_Formu::resimDosyasiSec()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), QString(), u"Resim Dosyaları (*.jpg)"_s);
+    if (!path.isEmpty())
+        resimEkleDosyadan(path);
+}
+
+bool Tkpx_Kayit_Formu::resimEkleDosyadan(const QString &path)
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QString tc = k->currentRow() >= 0 ? k->text(u"CuzdanTCKimlikNo"_s).trimmed() : QString();
+    if (tc.isEmpty()) {
+        AppMessages::warning(u"TC Kimlik Numarası yazmadan resim ekleyemezsiniz!"_s, QString(), this);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        AppMessages::error(u"Resim dosyası okunamadı: "_s + QDir::toNativeSeparators(path), QString(), this);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (QImage::fromData(bytes).isNull()) {
+        AppMessages::warning(u"Seçilen dosya bir resim değil!"_s, QString(), this);
+        return false;
+    }
+    resimAra();
+    Dataset *r = m_dm.ZQuery_kursiyerler_resimler;
+    if (r->isEmpty() ? !r->append() : !r->edit())
+        return false;
+    r->setValue(u"Resim1"_s, QVariant());
+    r->setValue(u"sbTCKimlikNo"_s, tc);
+    r->setValue(u"Resim1"_s, bytes);
+    if (!r->post()) {
+        r->cancel();
+        return false;
+    }
+    return true;
+}
+
+void Tkpx_Kayit_Formu::resmiKaldir()
+{
+    if (resimAra() == 0) {
+        AppMessages::warning(u"Hata: Silinecek resim bulunamadı!"_s, QString(), this);
+        return;
+    }
+    m_dm.ZQuery_kursiyerler_resimler->remove();
+    resimAra();
+}
+
+QString Tkpx_Kayit_Formu::resmiBoyutundaYaz()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QString tc = k->currentRow() >= 0 ? k->text(u"CuzdanTCKimlikNo"_s) : QString();
+    const QString path = PhotoPath::forIdentity(oturum().RESIM_YOLU, tc);
+    if (path.isEmpty()) {
+        AppMessages::warning(u"Resim yalnızca 11 haneli TC Kimlik No ile ve resim klasörü ayarlıyken "
+                             u"gösterilebilir!"_s,
+                             QString(), this);
+        return QString();
+    }
+    const Dataset *r = m_dm.ZQuery_kursiyerler_resimler;
+    const QByteArray bytes = r->currentRow() >= 0 ? r->value(u"Resim1"_s).toByteArray() : QByteArray();
+    if (bytes.isEmpty()) {
+        AppMessages::warning(u"Gösterilecek resim yok!"_s, QString(), this);
+        return QString();
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        AppMessages::error(u"Resim yazılamadı: "_s + QDir::toNativeSeparators(path), QString(), this);
+        return QString();
+    }
+    return path;
+}
+
+void Tkpx_Kayit_Formu::resimCek()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->currentRow() < 0 || k->text(u"CuzdanTCKimlikNo"_s).trimmed().isEmpty()) {
+        AppMessages::warning(u"Kimlik No olmadan resim ekleyemezsiniz!"_s, QString(), this);
+        return;
+    }
+    m_kaydet->setEnabled(true);
+}
+
+void Tkpx_Kayit_Formu::yardim()
+{
+    const QString file = QDir(oturum().ProgramKlasoru).filePath(u"Yardim.chm"_s);
+    if (!QFileInfo::exists(file)) {
+        AppMessages::warning(u"Yardım Dosyası Bulunamadı. Eksik Yükleme!"_s, QString(), this);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void Tkpx_Kayit_Formu::odemeleriYukle()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QVariant id = k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant();
+    m_diger->odemeAlani()->setVisible(!id.isNull());
+    if (id.isNull())
+        return;
+    Dataset *o = m_dm.ZQuery_Odeme;
+    o->close();
+    o->setSql(u"SELECT * FROM odeme WHERE OHKNo = :ohkno ORDER BY OTaksitNo"_s);
+    o->setParam(u":ohkno"_s, id);
+    o->open();
+}
+
+void Tkpx_Kayit_Formu::kayitDegisti()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QVariant id = k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant();
+    const QString user = k->currentRow() >= 0 ? k->text(u"Ekleyen_Kullanici"_s) : QString();
+    const QVariant sira = k->currentRow() >= 0 ? k->value(u"SiraNo"_s) : QVariant();
+    lambalariAyarla();
+    if (id == m_sonKayit && user == m_sonEkleyen && sira == m_sonSira)
+        return;
+    m_sonKayit = id;
+    m_sonEkleyen = user;
+    m_sonSira = sira;
+    odemeleriYukle();
+    const int tab = m_tabs->currentIndex();
+    if (KayitDetaySayfasi *d = detay(Sayfa(tab)))
+        d->yukle(id);
+}
+
+void Tkpx_Kayit_Formu::sayfaDegisti(int index)
+{
+    const bool fatura = index == DigerSayfa || index == MobilyaSayfa;
+    const bool kitaplar =
+        index == KitaplarSayfa || index == SinavSonuclariSayfa || index == GelmedigiGunlerSayfa;
+    m_barFatura->setVisible(fatura);
+    m_barKitaplar->setVisible(kitaplar);
+    m_barKayit->setVisible(!fatura && !kitaplar);
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const bool row = k->currentRow() >= 0;
+    if (fatura)
+        odemeleriYukle();
+    if (KayitDetaySayfasi *d = detay(Sayfa(index)))
+        d->yukle(row ? k->value(u"id"_s) : QVariant());
+    if (index == HatirlatmaSayfa)
+        m_hatirlatma->gorusmeleriYukle(row ? k->text(u"CuzdanTCKimlikNo"_s) : QString());
+}
+
+void Tkpx_Kayit_Formu::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        basligiAyarla();
+        // Unsaved changes keep "Kaydet" on, so closing still asks.
+        if (!m_dm.ZQuery_Kursiyerler->isEditing())
+            m_kaydet->setEnabled(false);
+    }
+}
+
+void Tkpx_Kayit_Formu::closeEvent(QCloseEvent *event)
+{
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (m_kaydet->isEnabled() && k->isEditing()) {
+        QMessageBox *box = AppMessages::createBox(u"Kursiyer Tablosunda değişiklikler yapıldı, Çıkmadan önce "
+                                                  u"kaydedilsin mi?"_s,
+                                                  u"ÇIKIŞ"_s, MessageSink::Icon::Question, true, this);
+        box->addButton(QMessageBox::Cancel)->setText(u"İptal"_s);
+        box->setEscapeButton(QMessageBox::Cancel);
+        const int answer = box->exec();
+        delete box;
+        if (answer == QMessageBox::Yes) {
+            if (!k->post()) {
+                event->ignore();
+                return;
+            }
+        } else if (answer == QMessageBox::No) {
+            k->cancel();
+        } else {
+            event->ignore();
+            return;
+        }
+    }
+    for (KayitDetaySayfasi *d : std::as_const(m_detaylar))
+        if (d->dataset()->isEditing())
+            d->dataset()->post();
+    m_hatirlatma->grid()->saveLayout(gridDosyasi(u"KursiyerlerAdaylarGorusmelerGrd.ini"_s));
+    event->accept();
+}

@@ -1,0 +1,489 @@
+#include "courses/screens/TForm_grupsec.h"
+#include "data/DataModule.h"
+#include "mainwindow/screens/TfrmAnaForm.h"
+#include "mainwindow/screens/TraineeArea.h"
+#include "registration/screens/KayitGenelSayfasi.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "session/Oturum.h"
+#include "session/SingleInstance.h"
+#include "support/MessageBoxWatcher.h"
+#include "support/TestDb.h"
+#include "ui/DataGrid.h"
+#include "ui/DbLineEdit.h"
+#include "ui/MessageBoxSink.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The trainee area of the main window driven like a clerk: a trainee registered from
+// "Kayıt &Ekle" through the form, found again by the search panel, and the refusals
+// for bad input, a paste without a group and the delete of a group with trainees.
+class TestTraineeArea : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+    TDataModule1 *m_dm = nullptr;
+    MessageBoxSink m_sink;
+    MessageBoxWatcher *m_boxes = nullptr;
+    TfrmAnaForm *m_main = nullptr;
+    TraineeArea *m_area = nullptr;
+    QVariant m_registered;
+
+    int count(const QString &sql, const QVariant &bound)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        q.addBindValue(bound);
+        if (!q.exec() || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+    QVariant dbValue(const QString &column, const QVariant &id)
+    {
+        QSqlQuery q(m_db);
+        // Column names come from the test's own literals only.
+        q.prepare(u"SELECT `%1` FROM kursiyerler WHERE id = ?"_s.arg(column));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next())
+            return QVariant(u"<no row>"_s);
+        return q.value(0);
+    }
+    Tkpx_Kayit_Formu *form() { return Tkpx_Kayit_Formu::existing(); }
+    DbLineEdit *editor(const QString &name)
+    {
+        auto *e = form() ? form()->findChild<DbLineEdit *>(name) : nullptr;
+        if (!e)
+            qFatal("editor %s missing", qPrintable(name));
+        return e;
+    }
+    void type(const QString &name, const QString &text)
+    {
+        auto *e = form() ? form()->findChild<QWidget *>(name) : nullptr;
+        if (!e)
+            qFatal("editor %s missing", qPrintable(name));
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        // keyClicks takes ASCII only; Turkish letters go in as typed text.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void closeForm()
+    {
+        if (Tkpx_Kayit_Formu *f = form()) {
+            m_boxes->answers = {false};
+            f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        m_boxes->answers.clear();
+    }
+    void clickPanel(const QString &caption)
+    {
+        for (QPushButton *b : m_area->panel()->findChildren<QPushButton *>())
+            if (b->text() == caption) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        QFAIL(qPrintable(u"no panel item "_s + caption));
+    }
+    // Picks a group in the group list, then shows its trainees unless asked not to.
+    void selectGroup(int gkNo, bool traineePage = true)
+    {
+        clickPanel(u"Tümü"_s);
+        QVERIFY(m_dm->ZQuery_Grublar->locate(u"GKNo"_s, gkNo));
+        if (traineePage) {
+            m_main->activateInnerPage(u"Kursiyer Listesi"_s);
+            QVERIFY(m_main->command(u"kayitEkle"_s)->isEnabled());
+        }
+    }
+    QStringList listedNames()
+    {
+        QStringList l;
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        for (int r = 0; r < k.recordCount(); ++r)
+            l << k.value(r, u"CuzdanAdiSoyadi"_s).toString();
+        return l;
+    }
+    QVariant insertTrainee(int group, const QString &name, int siraNo)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(u"INSERT INTO kursiyerler (GrupKayitNo, CuzdanAdiSoyadi, SiraNo, KaydiSilindi) "
+                  u"VALUES (?, ?, ?, 'Hayır')"_s);
+        q.addBindValue(group);
+        q.addBindValue(name);
+        q.addBindValue(siraNo);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        return q.lastInsertId();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // Nothing here may end the program.
+        SingleInstance::setTerminationHandler([] { qFatal("the program was told to end"); });
+        TestDb::recreate();
+        m_db = TestDb::open();
+        Oturum &s = oturum();
+        s.setProgramKlasoru(m_dir.path());
+        QDir(m_dir.path()).mkpath(u"Ayarlar"_s);
+        s.GirisAdi = u"mudur"_s;
+        s.AdiSoyadi = u"Müdür Bey"_s;
+        s.YazmaIzni = u"Yönetici"_s;
+        s.GirisIptal = 0;
+        s.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
+        m_dm = new TDataModule1(this);
+        m_dm->setMessageSink(&m_sink);
+        m_dm->setSession(&s);
+        m_dm->useConnection(m_db.connectionName());
+        QString error;
+        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_boxes = new MessageBoxWatcher(this);
+        TestDb::exec(m_db,
+                     u"INSERT INTO opduser (loginname, name, yazma_izni, KursiyerIzni, MuhasebeIzni, "
+                     u"TeklifIzni) VALUES ('mudur', 'Müdür Bey', 'Yönetici', 'Evet', 'Evet', 'Evet')"_s);
+        TestDb::exec(m_db, u"INSERT INTO grpprog (GrupProgramiKNo, GrupProgrami) VALUES "
+                           u"(1, 'Bilgisayar İşletmenliği'), (2, 'Muhasebe')"_s);
+        TestDb::exec(m_db, u"INSERT INTO grpdevre (GrupDevresiKno, GrupDevresi, GrupKisaAdDevresi) VALUES "
+                           u"(1, '2026 Ocak Devresi', 'OCA26'), (2, '2026 Şubat Devresi', 'SUB26')"_s);
+        TestDb::exec(m_db, u"INSERT INTO grub (GKNo, GProgrami, Devresi, GKursDurumu, GKursTuru, "
+                           u"GKursBaslamaTarihi, GKursBitisTarihi) VALUES "
+                           u"(1, 1, 1, 'Devam Ediyor', 'Özel', '2026-01-05', '2026-03-30'), "
+                           u"(2, 2, 2, 'Başlamadı', 'İŞ-KUR', '2026-02-02', '2026-05-29')"_s);
+        // As the login leaves it: the user's row is current.
+        m_dm->ZQuery_Users->setSql(u"Select * from opduser"_s);
+        QVERIFY(m_dm->ZQuery_Users->open());
+        QVERIFY(m_dm->ZQuery_Users->locate(u"loginname"_s, u"mudur"_s));
+        m_main = new TfrmAnaForm(*m_dm, s);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_area = m_main->findChild<TraineeArea *>();
+        QVERIFY(m_area);
+    }
+
+    void cleanupTestCase()
+    {
+        closeForm();
+        delete m_main;
+    }
+
+    void cleanup()
+    {
+        closeForm();
+        m_boxes->clear();
+    }
+
+    void registerFromKayitEkle()
+    {
+        selectGroup(1);
+        m_main->command(u"kayitEkle"_s)->trigger();
+        QVERIFY(form());
+        QTRY_VERIFY(form()->isVisible());
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Insert);
+        QCOMPARE(form()->sayfalar()->currentIndex(), int(Tkpx_Kayit_Formu::GenelSayfa));
+        QCOMPARE(form()->windowTitle(), u"Yeni Kayıt Girişi Yapılıyor"_s);
+        type(u"text_OgrenciKayitNo"_s, u"2026017"_s);
+        type(u"E_IsimSoy"_s, u"Zeynep Şükran"_s);
+        type(u"CuzdanSoyadi"_s, u"Ilgaz"_s);
+        type(u"cxDBMaskEdit_Kursiyer_TC"_s, u"10000000146"_s);
+        QVERIFY(form()->kimlikGecerli());
+        type(u"CepTel1"_s, u"05321234567"_s);
+        type(u"EvAdresi"_s, u"Gazi Mah. Çınar Sok. No 4"_s);
+        QVERIFY(form()->kaydetAction()->isEnabled());
+        form()->kaydetAction()->trigger();
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
+        QVERIFY(!form()->kaydetAction()->isEnabled());
+        m_registered = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+        QVERIFY(!m_registered.isNull());
+
+        // The stored row: typed values, the rules' full name and the group's data.
+        QCOMPARE(dbValue(u"CuzdanAdiSoyadi"_s, m_registered).toString(), u"Zeynep Şükran Ilgaz"_s);
+        QCOMPARE(dbValue(u"CuzdanTCKimlikNo"_s, m_registered).toString(), u"10000000146"_s);
+        QCOMPARE(dbValue(u"CepTel1"_s, m_registered).toString(), u"05321234567"_s);
+        QCOMPARE(dbValue(u"OgrenciKayitNo"_s, m_registered).toString(), u"2026017"_s);
+        QCOMPARE(dbValue(u"GrupKayitNo"_s, m_registered).toInt(), 1);
+        QCOMPARE(dbValue(u"KursiyerGrupProgrami"_s, m_registered).toInt(), 1);
+        QCOMPARE(dbValue(u"KursiyerGrupDevresi"_s, m_registered).toInt(), 1);
+        QCOMPARE(dbValue(u"KKayitDurumu"_s, m_registered).toString(), u"Özel"_s);
+        QCOMPARE(dbValue(u"Kurs_Baslama_Tarihi"_s, m_registered).toDate(), QDate(2026, 1, 5));
+        QCOMPARE(dbValue(u"SertifikaAlabilir"_s, m_registered).toString(), u"Evet"_s);
+        QCOMPARE(dbValue(u"Ekleyen_Kullanici"_s, m_registered).toString(), u"mudur"_s);
+        // Empty invoice fields were filled from the trainee on saving.
+        QCOMPARE(dbValue(u"FaturaUnvani"_s, m_registered).toString(), u"Zeynep Şükran Ilgaz"_s);
+        QCOMPARE(dbValue(u"FaturaVergiNo"_s, m_registered).toString(), u"10000000146"_s);
+    }
+
+    void findAgainBySearch_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("name contains") << u"Adı Soyadı"_s << u"şükran"_s << u"R_Icinde"_s << true;
+        QTest::newRow("name starts") << u"Adı Soyadı"_s << u"Zeynep"_s << u"R_Baslayan"_s << true;
+        QTest::newRow("name does not start") << u"Adı Soyadı"_s << u"Ilgaz"_s << u"R_Baslayan"_s << false;
+        QTest::newRow("name exact") << u"Adı Soyadı"_s << u"Zeynep Şükran Ilgaz"_s << u"R_Aynen"_s << true;
+        QTest::newRow("name exact part") << u"Adı Soyadı"_s << u"Zeynep"_s << u"R_Aynen"_s << false;
+        QTest::newRow("identity exact") << u"TC Kimlik No"_s << u"10000000146"_s << u"R_Aynen"_s << true;
+        QTest::newRow("identity starts") << u"TC Kimlik No"_s << u"1000"_s << u"R_Baslayan"_s << true;
+        QTest::newRow("identity contains other") << u"TC Kimlik No"_s << u"999"_s << u"R_Icinde"_s << false;
+        QTest::newRow("student number") << u"Öğrenci Kayıt No"_s << u"017"_s << u"R_Icinde"_s << true;
+        QTest::newRow("home address") << u"Ev Adresi"_s << u"Çınar"_s << u"R_Icinde"_s << true;
+        // A phone is matched as typed whatever the mode.
+        QTest::newRow("phone") << u"Telefon"_s << u"05321234567"_s << u"R_Icinde"_s << true;
+        QTest::newRow("phone part") << u"Telefon"_s << u"1234567"_s << u"R_Icinde"_s << false;
+    }
+    void findAgainBySearch()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, mode);
+        QFETCH(bool, found);
+        QVERIFY(!m_registered.isNull());
+        // Start from another list so the search itself must bring the trainee.
+        m_area->listGroups(u"Tümü"_s);
+        QVERIFY(m_dm->ZQuery_Grublar->locate(u"GKNo"_s, 2));
+        m_main->activateInnerPage(u"Kursiyer Listesi"_s);
+        QVERIFY(!listedNames().contains(u"Zeynep Şükran Ilgaz"_s));
+
+        oturum().OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
+        m_area->columnChoice()->setCurrentText(column);
+        m_area->panel()->findChild<QRadioButton *>(mode)->click();
+        m_area->valueEdit()->setEditText(value);
+        QVERIFY(m_area->searchButton()->isEnabled());
+        QTest::mouseClick(m_area->searchButton(), Qt::LeftButton);
+        QCOMPARE(m_main->activeInnerPage(), u"Kursiyer Listesi"_s);
+        QCOMPARE(listedNames().contains(u"Zeynep Şükran Ilgaz"_s), found);
+        if (found) {
+            // The grid on the page shows the found row.
+            const int row = m_dm->ZQuery_Kursiyerler->findRow(u"CuzdanAdiSoyadi"_s, u"Zeynep Şükran Ilgaz"_s);
+            QVERIFY(m_main->grid(u"cxGridDBTableView2"_s)->viewIndexOf(row).isValid());
+        }
+        // The balance computation is back to what it was.
+        QCOMPARE(oturum().OTOMATIKBAKIYEHESAPLAMAKULLAN, u"Evet"_s);
+    }
+
+    void traineeListPage()
+    {
+        selectGroup(1);
+        QCOMPARE(
+            m_main->traineeHeader(),
+            u"Bilgisayar İşletmenliği, 2026 Ocak Devresi, Özel, , , , Kursiyer : 1 Adet (Devam Ediyor)"_s);
+        m_main->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QDir().mkpath(u"/tmp/i6shots"_s);
+        QVERIFY(m_main->grab().save(u"/tmp/i6shots/kursiyer-listesi.png"_s));
+    }
+
+    void searchButtonNeedsAValue()
+    {
+        m_area->valueEdit()->setEditText(QString());
+        QVERIFY(!m_area->searchButton()->isEnabled());
+        m_area->valueEdit()->setEditText(u"a"_s);
+        QVERIFY(m_area->searchButton()->isEnabled());
+        // Choosing "Telefon" selects "aynen".
+        m_area->columnChoice()->setCurrentText(u"Ev Adresi"_s);
+        m_area->panel()->findChild<QRadioButton *>(u"R_Icinde"_s)->click();
+        m_area->columnChoice()->setCurrentText(u"Telefon"_s);
+        QVERIFY(m_area->panel()->findChild<QRadioButton *>(u"R_Aynen"_s)->isChecked());
+        m_area->columnChoice()->setCurrentText(u"Adı Soyadı"_s);
+    }
+
+    void editFoundTrainee()
+    {
+        m_area->columnChoice()->setCurrentText(u"TC Kimlik No"_s);
+        m_area->valueEdit()->setEditText(u"10000000146"_s);
+        m_area->runSearch();
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
+        m_main->command(u"kayitDuzenle"_s)->trigger();
+        QVERIFY(form());
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Edit);
+        QVERIFY(form()->kaydetAction()->isEnabled());
+        type(u"CepTel2"_s, u"05339876543"_s);
+        form()->kaydetAction()->trigger();
+        QCOMPARE(dbValue(u"CepTel2"_s, m_registered).toString(), u"05339876543"_s);
+        closeForm();
+        // The second phone finds the trainee too.
+        m_area->columnChoice()->setCurrentText(u"Telefon"_s);
+        m_area->valueEdit()->setEditText(u"05339876543"_s);
+        m_area->runSearch();
+        QCOMPARE(listedNames(), QStringList{u"Zeynep Şükran Ilgaz"_s});
+    }
+
+    void editWithoutTraineeWarns()
+    {
+        m_area->columnChoice()->setCurrentText(u"Adı Soyadı"_s);
+        m_area->valueEdit()->setEditText(u"kimsebulunmaz"_s);
+        m_area->runSearch();
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->recordCount(), 0);
+        m_boxes->clear();
+        m_main->command(u"kayitDuzenle"_s)->trigger();
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QVERIFY(!form());
+    }
+
+    void badIdentityNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("green");
+        QTest::newRow("letters dropped") << u"10a0000b00146"_s << u"10000000146"_s << true;
+        QTest::newRow("ten digits") << u"1000000014"_s << u"1000000014"_s << false;
+        QTest::newRow("twelve digits stop at eleven") << u"100000001469"_s << u"10000000146"_s << true;
+        QTest::newRow("wrong check digit") << u"10000000147"_s << u"10000000147"_s << false;
+        QTest::newRow("signs") << u"-+.,/ "_s << QString() << false;
+    }
+    void badIdentityNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, green);
+        selectGroup(1);
+        m_main->command(u"kayitEkle"_s)->trigger();
+        QVERIFY(form());
+        type(u"E_IsimSoy"_s, u"Kimlik"_s);
+        type(u"CuzdanSoyadi"_s, u"Deneme"_s);
+        type(u"cxDBMaskEdit_Kursiyer_TC"_s, typed);
+        QCOMPARE(editor(u"cxDBMaskEdit_Kursiyer_TC"_s)->text(), stored);
+        QCOMPARE(form()->kimlikGecerli(), green);
+        // The lamp only informs: the row is stored either way.
+        QVERIFY(form()->kaydet());
+        const QVariant id = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+        QCOMPARE(dbValue(u"CuzdanTCKimlikNo"_s, id).toString(), stored);
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi = 'Kimlik Deneme'"_s);
+    }
+
+    void overLongTextIsCut()
+    {
+        selectGroup(1);
+        m_main->command(u"kayitEkle"_s)->trigger();
+        QVERIFY(form());
+        type(u"E_IsimSoy"_s, QString(80, u'Ğ'));
+        type(u"CuzdanSoyadi"_s, u"Uzun"_s);
+        type(u"CepTel1"_s, u"0532123456789012345"_s);
+        QVERIFY(form()->kaydet());
+        const QVariant id = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+        QCOMPARE(dbValue(u"CuzdanAdi"_s, id).toString(), QString(50, u'Ğ'));
+        QCOMPARE(dbValue(u"CepTel1"_s, id).toString(), u"053212345678901"_s);
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanSoyadi = 'Uzun'"_s);
+    }
+
+    void pasteWithoutGroupIsRefused()
+    {
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
+        m_main->command(u"kopyala"_s)->trigger();
+        QVERIFY(m_main->command(u"yapistir"_s)->isEnabled());
+        const int before = count(u"SELECT COUNT(*) FROM kursiyerler WHERE id > ?"_s, 0);
+        // No group is current: the state list "Bitti" is empty.
+        m_area->listGroups(u"Bitti"_s);
+        QCOMPARE(m_dm->ZQuery_Grublar->recordCount(), 0);
+        m_boxes->clear();
+        m_main->command(u"yapistir"_s)->trigger();
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QVERIFY(m_boxes->texts.first().contains(u"grup seçilmedi"_s));
+        QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE id > ?"_s, 0), before);
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
+
+        // With group 2 chosen the same clipboard pastes a new trainee there.
+        selectGroup(2);
+        m_boxes->clear();
+        m_main->command(u"yapistir"_s)->trigger();
+        QTRY_COMPARE(m_boxes->texts, QStringList{u"Başarıyla eklendi."_s});
+        QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo = ?"_s, 2), 1);
+        QCOMPARE(dbValue(u"GrupKayitNo"_s, m_registered).toInt(), 1);
+    }
+
+    void deleteGroupWithTrainees()
+    {
+        TestDb::exec(m_db,
+                     u"INSERT INTO grub (GKNo, GProgrami, Devresi, GKursDurumu) VALUES (3, 1, 1, 'Bitti')"_s);
+        const QVariant a = insertTrainee(3, u"Silinecek Bir"_s, 1);
+        const QVariant b = insertTrainee(3, u"Silinecek İki"_s, 2);
+        for (const QVariant &id : {a, b}) {
+            QSqlQuery q(m_db);
+            q.prepare(
+                u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeMiktari) VALUES (?, 1, 100), (?, 2, 100)"_s);
+            q.addBindValue(id);
+            q.addBindValue(id);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            q.prepare(
+                u"INSERT INTO kursiyerler_verilenkitaplar (kursiyerler_id, stok_adi) VALUES (?, 'Kitap')"_s);
+            q.addBindValue(id);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            q.prepare(u"INSERT INTO kursiyerler_gelmedigi_gunler (kursiyerler_id, Gelmedigi_Tarih) "
+                      u"VALUES (?, '2026-01-12')"_s);
+            q.addBindValue(id);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        const QString trainees = u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo = ?"_s;
+        const QString payments = u"SELECT COUNT(*) FROM odeme WHERE OHKNo IN (SELECT id FROM kursiyerler "
+                                 u"WHERE GrupKayitNo = ?)"_s;
+        const int paymentsElsewhere = count(u"SELECT COUNT(*) FROM odeme WHERE OHKNo <> ?"_s, a);
+
+        // "No" keeps everything.
+        selectGroup(3, false);
+        m_boxes->clear();
+        m_boxes->answers = {false};
+        m_main->command(u"grubuSil"_s)->trigger();
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QCOMPARE(m_boxes->texts.first(),
+                 u"Seçili olan Grup Kartı,Grup İçindeki Tüm Öğrenciler ve Ödemeleri Silinsin mi?"_s);
+        QCOMPARE(count(trainees, 3), 2);
+        QCOMPARE(count(payments, 3), 4);
+
+        // "Yes" removes the group, its trainees and every row of theirs; nothing else.
+        selectGroup(3, false);
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        m_main->command(u"grubuSil"_s)->trigger();
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QCOMPARE(count(u"SELECT COUNT(*) FROM grub WHERE GKNo = ?"_s, 3), 0);
+        QCOMPARE(count(trainees, 3), 0);
+        for (const QVariant &id : {a, b}) {
+            QCOMPARE(count(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s, id), 0);
+            QCOMPARE(
+                count(u"SELECT COUNT(*) FROM kursiyerler_verilenkitaplar WHERE kursiyerler_id = ?"_s, id), 0);
+            QCOMPARE(
+                count(u"SELECT COUNT(*) FROM kursiyerler_gelmedigi_gunler WHERE kursiyerler_id = ?"_s, id),
+                0);
+        }
+        QCOMPARE(count(u"SELECT COUNT(*) FROM odeme WHERE OHKNo <> ?"_s, a), paymentsElsewhere - 2);
+        QCOMPARE(count(trainees, 1) > 0, true);
+        QVERIFY(!m_dm->ZQuery_Grublar->locate(u"GKNo"_s, 3));
+    }
+
+    void groupPickerMovesTrainee()
+    {
+        const QVariant moved = insertTrainee(1, u"Taşınan Kursiyer"_s, 9);
+        selectGroup(1);
+        const int before = m_dm->ZQuery_Kursiyerler->recordCount();
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, moved));
+        m_main->command(u"grupDegistir"_s)->trigger();
+        auto *picker = m_main->findChild<TForm_grupsec *>();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(m_dm->ZQuery_GrupSec->locate(u"GKNo"_s, 2));
+        picker->chooseAction()->trigger();
+        QTRY_VERIFY(!picker->isVisible());
+        QCOMPARE(dbValue(u"GrupKayitNo"_s, moved).toInt(), 2);
+        QCOMPARE(dbValue(u"KursiyerGrupProgrami"_s, moved).toInt(), 2);
+        QCOMPARE(dbValue(u"KKayitDurumu"_s, moved).toString(), u"İŞ-KUR"_s);
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->recordCount(), before - 1);
+        QVERIFY(m_main->traineeHeader().endsWith(u"Kursiyer : %1 Adet (Devam Ediyor)"_s.arg(before - 1)));
+    }
+};
+
+QTEST_MAIN(TestTraineeArea)
+#include "tst_traineearea.moc"
