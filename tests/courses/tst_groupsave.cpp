@@ -82,12 +82,13 @@ private Q_SLOTS:
         g.setValue(u"GKursBaslamaTarihi"_s, QDate(2026, 10, 1));
         QString error;
         QCOMPARE(GroupSave::save(*m, &error), GroupSave::Result::Saved);
-        QCOMPARE(scalar(u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo = 1 AND SertifikaAlabilir = '%1' "
-                        u"AND COALESCE(KursDevamDurumu, '') = '%2' AND KKayitDurumu = 'İŞ-KUR' "
-                        u"AND KursiyerGrupDevresi = 9 AND KursiyerGrupProgrami = 6 "
-                        u"AND Kurs_Baslama_Tarihi = '2026-10-01'"_s.arg(alabilir, state))
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            scalar(u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo = 1 AND SertifikaAlabilir = '%1' "
+                   u"AND COALESCE(KursDevamDurumu, '') = '%2' AND KKayitDurumu = 'İŞ-KUR' "
+                   u"AND KursiyerGrupDevresi = 9 AND KursiyerGrupProgrami = 6 "
+                   u"AND Kurs_Baslama_Tarihi = '2026-10-01'"_s.arg(alabilir, state))
+                .toInt(),
+            2);
         QVERIFY(scalar(u"SELECT SertifikaAlabilir FROM kursiyerler WHERE id = 3"_s).isNull());
     }
 
