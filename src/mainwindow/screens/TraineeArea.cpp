@@ -300,13 +300,9 @@ void TraineeArea::openForm(FormOpen how)
 
 void TraineeArea::print(TraineePrints::List list)
 {
-    if (!m_report) {
-        m_report = new ReportComponent(this);
-        if (!m_main.session().ProgramKlasoru.isEmpty())
-            m_report->setProgramFolder(m_main.session().ProgramKlasoru);
-    }
-    TraineePrints::prepare(*m_report, m_main.dataModule(), list);
-    ReportPreviewDialog::preview(*m_report, &m_main);
+    ReportComponent &report = m_main.report();
+    TraineePrints::prepare(report, m_main.dataModule(), list);
+    ReportPreviewDialog::preview(report, &m_main);
 }
 
 void TraineeArea::pickerClosed()

@@ -75,7 +75,6 @@ private:
     TForm_konu *m_subjects = nullptr;
     TForm_gruplar *m_programmes = nullptr;
     TForm_grupsec *m_picker = nullptr;
-    ReportComponent *m_report = nullptr;
 };
 
 void installTraineeArea(TfrmAnaForm &main);
