@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QtTest>
@@ -436,6 +437,10 @@ private Q_SLOTS:
         QVERIFY(area);
         QVERIFY(area->panel());
         QCOMPARE(area->panel()->kursiyerId(), m_kursiyer);
+        form->sayfalar()->setCurrentIndex(Tkpx_Kayit_Formu::DigerSayfa);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        shot(form, u"kayit_formu_odeme.png"_s);
         QCOMPARE(area->panel()->grid()->dataset()->recordCount(),
                  scalar(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s, m_kursiyer).toInt());
 

@@ -13,6 +13,9 @@ KursiyerOdemeAlani::KursiyerOdemeAlani(TDataModule1 &dm, QWidget *parent)
       m_not(new QLabel(u"Taksit ve ödeme bilgileri kursiyer kaydedildikten sonra girilir."_s))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // room for a year of monthly instalments and the row editors below them; the
+    // page scrolls on a small screen
+    setMinimumHeight(520);
     m_not->setAlignment(Qt::AlignCenter);
     m_layout->addWidget(m_not);
     Dataset *k = m_dm.ZQuery_Kursiyerler;
