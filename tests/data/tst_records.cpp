@@ -34,20 +34,16 @@ private Q_SLOTS:
     {
         TestDb::recreate();
         m_db = TestDb::open();
-        m = new TDataModule1(this);
-        m->useConnection(m_db.connectionName());
-        m->setMessageSink(&m_sink);
-        m->setSession(&m_session);
-        QString error;
-        QVERIFY2(m->prepareSchema(&error), qPrintable(error));
+        m = TestDb::dataModule(this, m_db, &m_sink, &m_session);
     }
     void init()
     {
         m_sink.clear();
         m_session = SessionValues();
         m_session.GirisAdi = u"ayse"_s;
-        for (const char *t : {"kursiyerler", "grub", "odeme", "kasa", "kpx_fatura_hareket", "kpx_fatura_hareket_detay",
-                              "ogretmen", "ogretmen_yapilan_odemeler", "firmalar", "firmalar_teklif"})
+        for (const char *t :
+             {"kursiyerler", "grub", "odeme", "kasa", "kpx_fatura_hareket", "kpx_fatura_hareket_detay",
+              "ogretmen", "ogretmen_yapilan_odemeler", "firmalar", "firmalar_teklif"})
             exec(u"DELETE FROM %1"_s.arg(QString::fromLatin1(t)));
         for (Dataset *d : m->datasets())
             d->close();
@@ -60,20 +56,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("ortalama");
         QTest::addColumn<QString>("derece");
         QTest::addColumn<QStringList>("sonuc");
-        QTest::addColumn<int>("belgeTarihiGun"); // day of the fee date that becomes the certificate date, 0 none
+        QTest::addColumn<int>(
+            "belgeTarihiGun"); // day of the fee date that becomes the certificate date, 0 none
         const QVariant n;
-        QTest::newRow("70.5 rounds up to İyi") << QVariantList{70, n, n, n, n} << QVariantList{71, n, n, n, n} << 71
-                                               << u"İyi"_s << QStringList{u"Geçti"_s, {}, {}, {}, {}} << 1;
-        QTest::newRow("44.5 rounds up and passes") << QVariantList{44, n, n, n, n} << QVariantList{45, n, n, n, n}
-                                                   << 45 << u"Orta"_s << QStringList{u"Geçti"_s, {}, {}, {}, {}} << 1;
-        QTest::newRow("35 zeroes the average") << QVariantList{30, n, n, n, n} << QVariantList{40, n, n, n, n} << 0
-                                               << QString() << QStringList{{}, {}, {}, {}, {}} << 0;
-        QTest::newRow("last attempt decides") << QVariantList{80, 50, n, n, n} << QVariantList{80, 50, n, n, n} << 50
-                                              << u"Orta"_s << QStringList{u"Geçti"_s, u"Geçti"_s, {}, {}, {}} << 2;
-        QTest::newRow("fifth attempt passes") << QVariantList{n, n, n, n, 90} << QVariantList{n, n, n, n, 86} << 88
-                                              << u"Pekiyi"_s << QStringList{{}, {}, {}, {}, u"Geçti"_s} << 5;
-        QTest::newRow("one score only is skipped") << QVariantList{90, n, n, n, n} << QVariantList{n, n, n, n, n} << -1
-                                                   << QString() << QStringList{{}, {}, {}, {}, {}} << 0;
+        QTest::newRow("70.5 rounds up to İyi")
+            << QVariantList{70, n, n, n, n} << QVariantList{71, n, n, n, n} << 71 << u"İyi"_s
+            << QStringList{u"Geçti"_s, {}, {}, {}, {}} << 1;
+        QTest::newRow("44.5 rounds up and passes")
+            << QVariantList{44, n, n, n, n} << QVariantList{45, n, n, n, n} << 45 << u"Orta"_s
+            << QStringList{u"Geçti"_s, {}, {}, {}, {}} << 1;
+        QTest::newRow("35 zeroes the average") << QVariantList{30, n, n, n, n} << QVariantList{40, n, n, n, n}
+                                               << 0 << QString() << QStringList{{}, {}, {}, {}, {}} << 0;
+        QTest::newRow("last attempt decides")
+            << QVariantList{80, 50, n, n, n} << QVariantList{80, 50, n, n, n} << 50 << u"Orta"_s
+            << QStringList{u"Geçti"_s, u"Geçti"_s, {}, {}, {}} << 2;
+        QTest::newRow("fifth attempt passes")
+            << QVariantList{n, n, n, n, 90} << QVariantList{n, n, n, n, 86} << 88 << u"Pekiyi"_s
+            << QStringList{{}, {}, {}, {}, u"Geçti"_s} << 5;
+        QTest::newRow("one score only is skipped")
+            << QVariantList{90, n, n, n, n} << QVariantList{n, n, n, n, n} << -1 << QString()
+            << QStringList{{}, {}, {}, {}, {}} << 0;
     }
     void examAverages()
     {
@@ -98,7 +100,8 @@ private Q_SLOTS:
             QVERIFY(stored.isNull());
         else
             QCOMPARE(stored.toInt(), ortalama);
-        QCOMPARE(scalar(u"SELECT COALESCE(Derece, '') FROM kursiyerler WHERE id = "_s + id).toString(), derece);
+        QCOMPARE(scalar(u"SELECT COALESCE(Derece, '') FROM kursiyerler WHERE id = "_s + id).toString(),
+                 derece);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(k->text(u"SinavSonucu%1"_s.arg(i + 1)), sonuc[i]);
         const QVariant belge = k->value(u"SertifikaBelgeTarihi"_s);
@@ -112,19 +115,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("hak");
         QTest::addColumn<QString>("notTxt");
         const QVariant n;
-        QTest::newRow("not yet taken") << QStringList{{}, {}, {}, {}, {}} << QVariantList{n, n, n, n, n} << QVariant(1)
-                                       << QString();
+        QTest::newRow("not yet taken")
+            << QStringList{{}, {}, {}, {}, {}} << QVariantList{n, n, n, n, n} << QVariant(1) << QString();
         QTest::newRow("two absences and a written fail")
-            << QStringList{u"Girmedi"_s, u"Girmedi"_s, u"Yazılıdan Kaldı"_s, {}, {}} << QVariantList{n, n, n, n, n}
-            << QVariant(4) << QString();
+            << QStringList{u"Girmedi"_s, u"Girmedi"_s, u"Yazılıdan Kaldı"_s, {}, {}}
+            << QVariantList{n, n, n, n, n} << QVariant(4) << QString();
         QTest::newRow("practical fails carry the last written mark")
-            << QStringList{u"Uygulamadan Kaldı"_s, u"Uygulamadan Kaldı"_s, {}, {}, {}} << QVariantList{62, 70, n, n, n}
-            << QVariant(3) << u"70"_s;
-        QTest::newRow("passed first time") << QStringList{u"Geçti"_s, {}, {}, {}, {}} << QVariantList{n, n, n, n, n}
-                                           << QVariant() << QString();
-        QTest::newRow("fifth attempt not counted")
-            << QStringList{u"Geçti"_s, {}, {}, {}, u"Girmedi"_s} << QVariantList{n, n, n, n, n} << QVariant()
-            << QString();
+            << QStringList{u"Uygulamadan Kaldı"_s, u"Uygulamadan Kaldı"_s, {}, {}, {}}
+            << QVariantList{62, 70, n, n, n} << QVariant(3) << u"70"_s;
+        QTest::newRow("passed first time") << QStringList{u"Geçti"_s, {}, {}, {}, {}}
+                                           << QVariantList{n, n, n, n, n} << QVariant() << QString();
+        QTest::newRow("fifth attempt not counted") << QStringList{u"Geçti"_s, {}, {}, {}, u"Girmedi"_s}
+                                                   << QVariantList{n, n, n, n, n} << QVariant() << QString();
     }
     void entitlement()
     {
@@ -148,9 +150,10 @@ private Q_SLOTS:
 
     void newTraineeJoinsCurrentGroupAndTakesItsOwnGroupDates()
     {
-        exec(u"INSERT INTO grub (GKNo, GProgrami, GKisaAdDevresi, GKursDurumu, GKursTuru, GKursBaslamaTarihi, "
-             u"GKursBitisTarihi) VALUES (12, 3, 4, 'Devam Ediyor', 'Özel', '2026-01-05', '2026-06-30'), "
-             u"(13, 5, 6, 'Başlamadı', 'İŞ-KUR', '2026-09-01', '2026-12-31')"_s);
+        exec(
+            u"INSERT INTO grub (GKNo, GProgrami, GKisaAdDevresi, GKursDurumu, GKursTuru, GKursBaslamaTarihi, "
+            u"GKursBitisTarihi) VALUES (12, 3, 4, 'Devam Ediyor', 'Özel', '2026-01-05', '2026-06-30'), "
+            u"(13, 5, 6, 'Başlamadı', 'İŞ-KUR', '2026-09-01', '2026-12-31')"_s);
         m->ZQuery_Grublar->setSql(u"select * from grub ORDER BY GKNo"_s);
         QVERIFY(m->ZQuery_Grublar->open());
         m_session.SmsHitapCumlesi = u"Sayın kursiyerimiz"_s;
@@ -184,9 +187,10 @@ private Q_SLOTS:
         QVERIFY(k->append());
         k->setValue(u"CuzdanTCKimlikNo"_s, u"123456789012"_s);
         QVERIFY(k->post());
-        QCOMPARE(scalar(u"SELECT CuzdanTCKimlikNo FROM kursiyerler WHERE id = "_s + k->value(u"id"_s).toString())
-                     .toString(),
-                 u"12345678901"_s);
+        QCOMPARE(
+            scalar(u"SELECT CuzdanTCKimlikNo FROM kursiyerler WHERE id = "_s + k->value(u"id"_s).toString())
+                .toString(),
+            u"12345678901"_s);
     }
 
     void instalmentNumbersFollowTheHighest()
@@ -226,7 +230,8 @@ private Q_SLOTS:
     void balancesWithOneStatementForAllRows()
     {
         exec(u"INSERT INTO kursiyerler (id, CuzdanAdi) VALUES (1, 'A'), (2, 'B'), (3, 'C')"_s);
-        exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari, OGetirdigiMiktar) VALUES (1, 100.5, 100.5), (1, 200, NULL), "
+        exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari, OGetirdigiMiktar) VALUES (1, 100.5, 100.5), (1, 200, "
+             u"NULL), "
              u"(2, 50.25, 10), (2, NULL, 5)"_s);
         Dataset *k = m->ZQuery_Kursiyerler;
         m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Hayır"_s;
@@ -277,7 +282,8 @@ private Q_SLOTS:
     void teacherAndCompanyBalances()
     {
         exec(u"INSERT INTO ogretmen (id, OAd) VALUES (1, 'Hakan Çelik'), (2, 'Sevgi Aydın')"_s);
-        exec(u"INSERT INTO ogretmen_yapilan_odemeler (ogretmen_id, odenen) VALUES (1, 300), (1, NULL), (2, 50)"_s);
+        exec(
+            u"INSERT INTO ogretmen_yapilan_odemeler (ogretmen_id, odenen) VALUES (1, 300), (1, NULL), (2, 50)"_s);
         exec(u"INSERT INTO odeme (OHKNo, Oogretmen, OOdemeMiktari) VALUES (1, 'Hakan Çelik', 400), "
              u"(1, 'Hakan Çelik', 150.75)"_s);
         Dataset *t = m->ZQuery_Ogretmen;
@@ -288,13 +294,14 @@ private Q_SLOTS:
         QCOMPARE(t->value(1, u"calcBakiyee"_s).value<Money>().toPlain(), u"-50.00"_s);
 
         exec(u"INSERT INTO firmalar (id, firma_adi) VALUES (9, 'Ege Ltd')"_s);
-        exec(u"INSERT INTO kpx_fatura_hareket_detay (cari_kodu, gc, tutari) VALUES ('9', -1, 1000), ('9', 1, 250)"_s);
+        exec(
+            u"INSERT INTO kpx_fatura_hareket_detay (cari_kodu, gc, tutari) VALUES ('9', -1, 1000), ('9', 1, 250)"_s);
         exec(u"INSERT INTO kasa (cari_kodu, islem_tipi, giris_tutari, cikis_tutari, SilindiMi) VALUES "
              u"('9', 'Kasa Girişi', 100, NULL, 'Hayır'), ('9', 'Kasa Girişi', 999, NULL, 'Evet'), "
              u"('9', 'Kasa Çıkışı', NULL, 400, NULL)"_s);
         Dataset *f = m->ZQuery_firmalar;
         QVERIFY(f->open());
-        QCOMPARE(f->value(u"calcBorc"_s).value<Money>().toPlain(), u"1100.00"_s);  // deleted cash row left out
+        QCOMPARE(f->value(u"calcBorc"_s).value<Money>().toPlain(), u"1100.00"_s); // deleted cash row left out
         QCOMPARE(f->value(u"calcAlacak"_s).value<Money>().toPlain(), u"650.00"_s);
         QCOMPARE(f->value(u"calcBakiye"_s).value<Money>().toPlain(), u"450.00"_s);
     }
@@ -390,7 +397,8 @@ private Q_SLOTS:
         QVERIFY(g->append());
         g->setValue(u"GResmiOgretmen"_s, 1);
         QVERIFY(!g->post());
-        QCOMPARE(m_sink.texts(), QStringList{u"Derse Giren Öğretmen seçmeden kaydedemezsiniz! İptal edilecek!"_s});
+        QCOMPARE(m_sink.texts(),
+                 QStringList{u"Derse Giren Öğretmen seçmeden kaydedemezsiniz! İptal edilecek!"_s});
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM grub"_s).toInt(), 0);
         QVERIFY(g->append());
         g->setValue(u"GResmiOgretmen"_s, 1);
@@ -429,7 +437,8 @@ private Q_SLOTS:
         exec(u"INSERT INTO kursiyerler (id, GrupKayitNo) VALUES (1, 1)"_s);
         const QDate today = QDate::currentDate();
         QSqlQuery q(m_db);
-        q.prepare(u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeTarihi) VALUES (1, 1, ?), (1, 2, ?), (1, 3, NULL)"_s);
+        q.prepare(
+            u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeTarihi) VALUES (1, 1, ?), (1, 2, ?), (1, 3, NULL)"_s);
         q.addBindValue(today.addDays(-1));
         q.addBindValue(today);
         QVERIFY(q.exec());

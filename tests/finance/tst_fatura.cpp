@@ -61,11 +61,7 @@ private Q_SLOTS:
     {
         TestDb::recreate();
         m_db = TestDb::open();
-        m_dm = new TDataModule1(this);
-        m_dm->useConnection(m_db.connectionName());
-        m_dm->setMessageSink(&m_sink);
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink);
     }
     void init()
     {

@@ -28,10 +28,7 @@ private Q_SLOTS:
     {
         TestDb::recreate();
         m_db = TestDb::open();
-        m_dm = new TDataModule1(this);
-        m_dm->useConnection(m_db.connectionName());
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db);
         TestDb::exec(
             m_db, u"INSERT INTO kpx_fatura_hareket (fatura_belge_no, cari_adi, gc, fatura_tarihi, depo_adi) "
                   u"VALUES ('101', 'Ayşe Yılmaz', 1, '2026-03-01 10:30:00', 'Merkez'), "

@@ -69,12 +69,7 @@ private Q_SLOTS:
         oturum().GirisIptal = 0;
         SingleInstance::setTerminationHandler([] { QFAIL("the program was ended"); });
         oturum().AdiSoyadi = u"Fatma Demir"_s;
-        m_dm = new TDataModule1(this);
-        m_dm->useConnection(m_db.connectionName());
-        m_dm->setMessageSink(&m_sink);
-        m_dm->setSession(&oturum());
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink, &oturum());
         TestDb::exec(m_db, u"DELETE FROM kurum"_s);
         TestDb::exec(m_db, u"INSERT INTO kurum (id, KSeri, KFaturaNo) VALUES (1, 'A', 300)"_s);
         TestDb::exec(m_db, u"INSERT INTO urunler (stok_kodu, stok_adi, birimi, kdv, satis_fiyati) VALUES "

@@ -86,12 +86,7 @@ private Q_SLOTS:
     {
         TestDb::recreate();
         m_db = TestDb::open();
-        m_dm = new TDataModule1(this);
-        m_dm->useConnection(m_db.connectionName());
-        m_dm->setMessageSink(&m_sink);
-        m_dm->setSession(&m_session);
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink, &m_session);
         exec(u"DELETE FROM kurum"_s);
         exec(u"INSERT INTO kurum (id, KSeri, KFaturaNo) VALUES (1, 'A', 100)"_s);
         exec(

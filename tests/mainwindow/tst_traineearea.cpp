@@ -143,12 +143,7 @@ private Q_SLOTS:
         s.YazmaIzni = u"Yönetici"_s;
         s.GirisIptal = 0;
         s.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
-        m_dm = new TDataModule1(this);
-        m_dm->setMessageSink(&m_sink);
-        m_dm->setSession(&s);
-        m_dm->useConnection(m_db.connectionName());
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink, &s);
         m_boxes = new MessageBoxWatcher(this);
         TestDb::exec(m_db,
                      u"INSERT INTO opduser (loginname, name, yazma_izni, KursiyerIzni, MuhasebeIzni, "

@@ -57,12 +57,7 @@ private Q_SLOTS:
     {
         TestDb::recreate();
         m_db = TestDb::open();
-        m = new TDataModule1(this);
-        m->useConnection(m_db.connectionName());
-        m->setMessageSink(&m_sink);
-        m->setSession(&m_session);
-        QString error;
-        QVERIFY2(m->prepareSchema(&error), qPrintable(error));
+        m = TestDb::dataModule(this, m_db, &m_sink, &m_session);
     }
     void init()
     {

@@ -49,12 +49,7 @@ private Q_SLOTS:
         TestDb::recreate();
         m_db = TestDb::open();
         oturum().GirisAdi = u"mudur"_s;
-        m_dm = new TDataModule1(this);
-        m_dm->setMessageSink(&m_sink);
-        m_dm->setSession(&oturum());
-        m_dm->useConnection(m_db.connectionName());
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink, &oturum());
         m_boxes = new MessageBoxWatcher(this);
         TestDb::exec(m_db,
                      u"INSERT INTO urunler (stok_kodu, stok_adi, kdv, satis_fiyati, alis_fiyati) VALUES "

@@ -97,12 +97,7 @@ private Q_SLOTS:
         oturum().GirisAdi = u"mudur"_s;
         oturum().OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
         oturum().RESIM_YOLU = QDir(m_dir.path()).filePath(u"Resimler"_s);
-        m_dm = new TDataModule1(this);
-        m_dm->setMessageSink(&m_sink);
-        m_dm->setSession(&oturum());
-        m_dm->useConnection(m_db.connectionName());
-        QString error;
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink, &oturum());
         m_boxes = new MessageBoxWatcher(this);
         TestDb::exec(m_db,
                      u"INSERT INTO opduser (loginname, name, MuhasebeIzni) VALUES ('mudur', 'Müdür', 'Evet'),"

@@ -1,5 +1,7 @@
 #include "support/TestDb.h"
 
+#include "data/DataModule.h"
+
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QSqlError>
@@ -27,7 +29,8 @@ Params params()
     const QString dir = env.value(QStringLiteral("VN7_TEST_DB_DIR"));
     QFile f(dir + QStringLiteral("/password"));
     if (!f.open(QIODevice::ReadOnly))
-        fatal(QStringLiteral("no test server password at %1 (is the testdb_start fixture run?)").arg(f.fileName()));
+        fatal(QStringLiteral("no test server password at %1 (is the testdb_start fixture run?)")
+                  .arg(f.fileName()));
     p.password = QString::fromUtf8(f.readAll()).trimmed();
     return p;
 }
@@ -35,8 +38,9 @@ Params params()
 static QSqlDatabase connect(const QString &name, const QString &database)
 {
     const Params p = params();
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    QSqlDatabase db = QSqlDatabase::contains(name)
+                          ? QSqlDatabase::database(name, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     db.setHostName(p.host);
     db.setPort(p.port);
     db.setUserName(p.user);
@@ -55,14 +59,28 @@ void exec(QSqlDatabase db, const QString &sql)
         fatal(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
 }
 
+TDataModule1 *dataModule(QObject *parent, const QSqlDatabase &db, MessageSink *sink, SessionValues *session)
+{
+    auto *dm = new TDataModule1(parent);
+    dm->useConnection(db.connectionName());
+    if (sink)
+        dm->setMessageSink(sink);
+    if (session)
+        dm->setSession(session);
+    QString error;
+    if (!dm->prepareSchema(&error))
+        fatal(error);
+    return dm;
+}
+
 void recreate()
 {
     const Params p = params();
     {
         QSqlDatabase admin = connect(QStringLiteral("vn7test_admin"), QString());
         exec(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(p.database));
-        exec(admin,
-             QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci").arg(p.database));
+        exec(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci")
+                        .arg(p.database));
         admin.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("vn7test_admin"));

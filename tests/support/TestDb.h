@@ -3,6 +3,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class MessageSink;
+class QObject;
+class SessionValues;
+class TDataModule1;
+
 // The throwaway test server started by the CTest fixture. Each test program gets
 // a database of its own (VN7_TEST_DB_NAME), created empty on first use.
 namespace TestDb {
@@ -24,5 +29,9 @@ void recreate();
 QSqlDatabase open(const QString &connectionName = QStringLiteral("vn7test"));
 // Runs SQL and aborts the test program with the error on failure.
 void exec(QSqlDatabase db, const QString &sql);
+// A data module on the given connection with its tables made; aborts the test
+// program when the tables cannot be made.
+TDataModule1 *dataModule(QObject *parent, const QSqlDatabase &db, MessageSink *sink = nullptr,
+                         SessionValues *session = nullptr);
 
 } // namespace TestDb
