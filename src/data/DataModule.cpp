@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 
+#include "data/DbSession.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 
@@ -87,11 +88,7 @@ bool TDataModule1::connectDatabase(const ConnectionParams &p, QString *error)
                 *error = db.lastError().text();
             return false;
         }
-        QSqlQuery q(db);
-        q.exec(u"SET NAMES utf8mb4 COLLATE utf8mb4_turkish_ci"_s);
-        // Text longer than a column is cut by our own layer; the server refusing
-        // anything else is what we want.
-        q.exec(u"SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"_s);
+        DbSession::prepare(db);
     }
     return true;
 }

@@ -107,6 +107,19 @@ void TDataModule1::attachTraineeRules()
     });
 
     // Balances from the trainee's instalment rows, one statement for all rows read.
+    // On open the sums come from the side connection while the rows are read; the
+    // hook serves a row read back after a save, and any open the side query missed.
+    ZQuery_Kursiyerler->setSideCompute([this]() -> std::optional<Dataset::SideCompute> {
+        if (!session().otomatikBakiye())
+            return std::nullopt;
+        // In ten-thousandths: whole numbers read back faster than decimal text.
+        return Dataset::SideCompute{
+            u"SELECT vn7_q.id, CAST(COALESCE(SUM(o.OOdemeMiktari), 0) * 10000 AS SIGNED), "
+            u"CAST(COALESCE(SUM(o.OGetirdigiMiktar), 0) * 10000 AS SIGNED), "
+            u"CAST((COALESCE(SUM(o.OOdemeMiktari), 0) - COALESCE(SUM(o.OGetirdigiMiktar), 0)) * 10000 AS SIGNED) "
+            u"FROM (%1) AS vn7_q LEFT JOIN odeme o ON o.OHKNo = vn7_q.id GROUP BY vn7_q.id"_s,
+            {u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s}};
+    });
     ZQuery_Kursiyerler->setComputeHook([this](Dataset &d, int first, int last) {
         const int cols[] = {d.fieldIndex(u"calc2ToplamUcret"_s), d.fieldIndex(u"calc2ToplamOdenen"_s),
                             d.fieldIndex(u"calc2ToplamKalan"_s)};

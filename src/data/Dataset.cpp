@@ -2,6 +2,8 @@
 
 #include "data/Money.h"
 #include "data/Schema.h"
+#include "data/SideConnection.h"
+#include "data/Transaction.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -203,7 +205,7 @@ static QString toPositional(const QString &sql, QStringList &names)
     return out;
 }
 
-bool Dataset::runQuery(QList<StoredRow> &rows, QList<Field> &dataFields)
+bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields)
 {
     QSqlDatabase db = database();
     QSqlQuery q(db);
@@ -215,17 +217,8 @@ bool Dataset::runQuery(QList<StoredRow> &rows, QList<Field> &dataFields)
         m_lastError = q.lastError().text();
         return false;
     }
-    for (const QString &n : std::as_const(names)) {
-        if (n == u":vn7_master_key"_s) {
-            const QVariant key = m_master && m_master->isOpen() && m_master->currentRow() >= 0
-                                     ? m_master->value(m_masterKeyField)
-                                     : QVariant();
-            // No master row: nothing can match.
-            q.addBindValue(key.isNull() ? QVariant(QMetaType::fromType<int>()) : toDatabase(key));
-        } else {
-            q.addBindValue(toDatabase(m_params.value(n)));
-        }
-    }
+    for (const QVariant &v : bindValues(names))
+        q.addBindValue(v);
     ++m_statements;
     if (!q.exec()) {
         m_lastError = q.lastError().text();
@@ -258,9 +251,12 @@ bool Dataset::runQuery(QList<StoredRow> &rows, QList<Field> &dataFields)
             const QVariant v = q.value(i);
             if (v.isNull())
                 continue; // not kept: reads back as QVariant(), as fromDatabase() gives
-            row.add(i, money[i] ? QVariant::fromValue(Money::fromVariant(v)) : v);
+            if (money[i])
+                row.addMoney(i, Money::fromVariant(v));
+            else
+                row.add(i, v);
         }
-        rows.append(row.take());
+        rows.append(row.take(arena));
     }
     if (q.lastError().isValid()) {
         m_lastError = q.lastError().text();
@@ -269,13 +265,141 @@ bool Dataset::runQuery(QList<StoredRow> &rows, QList<Field> &dataFields)
     return true;
 }
 
+QVariantList Dataset::bindValues(const QStringList &names) const
+{
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString &n : names) {
+        if (n == u":vn7_master_key"_s) {
+            const QVariant key = m_master && m_master->isOpen() && m_master->currentRow() >= 0
+                                     ? m_master->value(m_masterKeyField)
+                                     : QVariant();
+            // No master row: nothing can match.
+            values.append(key.isNull() ? QVariant(QMetaType::fromType<int>()) : toDatabase(key));
+        } else {
+            values.append(toDatabase(m_params.value(n)));
+        }
+    }
+    return values;
+}
+
+// Shared by open() and the side thread; the side thread writes it until `done` ends.
+struct Dataset::SideRun
+{
+    QFuture<void> done;
+    QStringList fields;
+    int width = 0;
+    bool ok = false;
+    QHash<qlonglong, qsizetype> rowOf; // key -> first of its `width` values
+    QList<QVariant> values;
+};
+
+std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
+{
+    // Another connection cannot see what this one's transaction has not committed.
+    if (!m_sideCompute || m_keyField.isEmpty() || Transaction::isOpen(database()))
+        return nullptr;
+    const std::optional<SideCompute> side = m_sideCompute();
+    if (!side || side->fields.isEmpty())
+        return nullptr;
+    QStringList names;
+    const QString sql = toPositional(side->sql.arg(effectiveSql()), names);
+    const QVariantList binds = bindValues(names);
+    auto run = std::make_shared<SideRun>();
+    run->fields = side->fields;
+    run->width = int(side->fields.size());
+    QList<bool> moneyField(run->width);
+    for (int i = 0; i < run->width; ++i)
+        for (const Field &f : std::as_const(m_extraFields))
+            if (f.name.compare(run->fields[i], Qt::CaseInsensitive) == 0)
+                moneyField[i] = f.type == QMetaType::fromType<Money>();
+    ++m_statements;
+    run->done = SideConnection::run(SideConnection::paramsOf(database()), [run, sql, binds, moneyField](
+                                                                               QSqlDatabase &db) {
+        if (!db.isOpen())
+            return;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(sql)) {
+            db.close(); // opened again for the next query, should the server have gone
+            return;
+        }
+        for (const QVariant &v : binds)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            db.close();
+            return;
+        }
+        const QSqlRecord rec = q.record();
+        if (rec.count() != run->width + 1)
+            return;
+        QList<QMetaType> types;
+        QList<bool> units(run->width);
+        for (int i = 0; i < run->width; ++i) {
+            types.append(rec.field(i + 1).metaType());
+            units[i] = moneyField[i] && (types[i].id() == QMetaType::LongLong || types[i].id() == QMetaType::Int);
+        }
+        while (q.next()) {
+            bool isNumber = false;
+            const qlonglong key = q.value(0).toLongLong(&isNumber);
+            if (!isNumber)
+                continue;
+            run->rowOf.insert(key, run->values.size());
+            for (int i = 0; i < run->width; ++i) {
+                const QVariant v = q.value(i + 1);
+                run->values.append(units[i] && !v.isNull() ? QVariant::fromValue(Money::fromUnits(v.toLongLong()))
+                                                           : fromDatabase(v, types[i]));
+            }
+        }
+        run->ok = !q.lastError().isValid();
+    });
+    return run;
+}
+
+bool Dataset::finishSideCompute(SideRun &run)
+{
+    run.done.waitForFinished();
+    if (!run.ok)
+        return false;
+    QList<int> cols;
+    // Checked against this open's columns only now that they are known.
+    for (const QString &f : std::as_const(run.fields)) {
+        const int c = fieldIndex(f);
+        if (c < 0 || m_fields[c].kind != FieldKind::Computed)
+            return false;
+        cols.append(c);
+    }
+    const int keyCol = fieldIndex(m_keyField);
+    if (keyCol < 0)
+        return false;
+    // Every row must have come back before any is filled, so a miss leaves the rows
+    // to the hook untouched.
+    QList<qsizetype> at(recordCount());
+    for (int r = 0; r < recordCount(); ++r) {
+        bool isNumber = false;
+        const qlonglong key = m_rows[r].at(keyCol).toLongLong(&isNumber);
+        const auto it = isNumber ? run.rowOf.constFind(key) : run.rowOf.cend();
+        if (it == run.rowOf.cend())
+            return false;
+        at[r] = *it;
+    }
+    for (int r = 0; r < recordCount(); ++r)
+        for (int i = 0; i < cols.size(); ++i)
+            m_rows[r].set(cols[i], run.values[at[r] + i]);
+    return true;
+}
+
 bool Dataset::open()
 {
     if (isEditing())
         cancel();
+    // Started first, so the server works on it while this thread reads the rows.
+    const std::shared_ptr<SideRun> side = startSideCompute();
     QList<StoredRow> rows;
+    auto arena = std::make_unique<PackedRow::Arena>();
     QList<Field> dataFields;
-    if (!runQuery(rows, dataFields)) {
+    if (!runQuery(rows, *arena, dataFields)) {
         report(m_lastError);
         return false;
     }
@@ -284,11 +408,13 @@ bool Dataset::open()
     m_fieldIndex.clear();
     m_keyIndex.clear();
     m_rows = std::move(rows);
+    m_arena = std::move(arena);
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_eof = m_rows.isEmpty();
     endResetModel();
     setState(State::Browse);
-    computeRows(0, recordCount() - 1);
+    if (!side || !finishSideCompute(*side))
+        computeRows(0, recordCount() - 1);
     Q_EMIT opened();
     Q_EMIT currentRowChanged(m_current);
     return true;
@@ -300,6 +426,7 @@ void Dataset::close()
         return;
     beginResetModel();
     m_rows.clear();
+    m_arena.reset();
     m_buffer.clear();
     m_keyIndex.clear();
     m_current = -1;

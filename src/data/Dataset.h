@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 struct TableDef;
 
@@ -83,6 +84,23 @@ public:
     void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
+
+    // Computed columns that a query on the side connection (SideConnection) fills
+    // while open() reads the rows. `sql` holds "%1" where the dataset's own query
+    // goes, as a derived table, with the same parameters; it returns, for every row
+    // of that query, the key field's value (a whole number) and then one value for
+    // each of `fields`. A Money column may come as a whole number of ten-thousandths,
+    // which is exact and cheaper to read than decimal text. When it fails or misses a
+    // row, the compute hook runs for the whole result as it would without it. It must
+    // cover every column the hook fills.
+    struct SideCompute
+    {
+        QString sql;
+        QStringList fields;
+    };
+    // Asked at each open; no value means the hook alone (say, a switch is off).
+    using SideComputeProvider = std::function<std::optional<SideCompute>()>;
+    void setSideCompute(SideComputeProvider p) { m_sideCompute = std::move(p); }
 
     // --- Opening
     bool open();
@@ -159,7 +177,12 @@ private:
     static StoredRow pack(const Row &row);
     Row unpack(const StoredRow &row) const;
 
-    bool runQuery(QList<StoredRow> &rows, QList<Field> &dataFields);
+    bool runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields);
+    // Values for the positional parameters of a query whose named ones were `names`.
+    QVariantList bindValues(const QStringList &names) const;
+    struct SideRun;
+    std::shared_ptr<SideRun> startSideCompute();
+    bool finishSideCompute(SideRun &run);
     void report(const QString &error);
     QVariant lookupValue(const Field &f, int row) const;
     QVariant cell(int row, int column) const; // the edit buffer for the current row while editing
@@ -184,6 +207,8 @@ private:
     QList<Field> m_extraFields; // declared computed and lookup fields
     mutable QHash<QString, int> m_fieldIndex;
     QList<StoredRow> m_rows;
+    // Holds the blocks of the rows read by the last open; released after them.
+    std::unique_ptr<PackedRow::Arena> m_arena;
     Row m_buffer; // edit buffer of the current row
     QList<bool> m_changed;
     int m_current = -1;
@@ -202,6 +227,7 @@ private:
     QList<RowHook> m_afterPostHooks;
     QList<RowHook> m_afterDeleteHooks;
     ComputeHook m_computeHook;
+    SideComputeProvider m_sideCompute;
 
     // Row of each key value per column, built on first use and dropped when rows change.
     mutable QHash<int, QHash<QString, int>> m_keyIndex;

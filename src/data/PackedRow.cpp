@@ -4,14 +4,21 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 // Layout: quint16 count, count column numbers (quint16, ascending), count end
 // offsets of the values (quint32, from the start of the values), the values. Each
 // value starts with its kind.
 namespace {
 
-enum Kind : char { Int, LongLong, UInt, ULongLong, Bool, Double, MoneyUnits, Date, Time, Text, Bytes, Aside };
+enum Kind : char { Int, LongLong, UInt, ULongLong, Bool, Double, MoneyUnits, Date, Time, Text, Latin1Text, Bytes, Aside };
 
 template <typename T> T load(const char *p)
 {
@@ -85,8 +92,24 @@ void PackedRow::encode(const QVariant &v, QByteArray &out, QList<QVariant> &asid
             return;
         case QMetaType::QString: {
             const QString &s = *static_cast<const QString *>(v.constData());
-            putKind(out, Text);
-            putBytes(out, s.constData(), s.size() * qsizetype(sizeof(QChar)));
+            // Most texts (numbers, codes, "Evet", names without ğ/ı/ş) fit in one byte
+            // a character: half the memory, which a large result has to fill first.
+            const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+            const qsizetype n = s.size();
+            char16_t all = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                all |= u[i];
+            if (all < 0x100) {
+                putKind(out, Latin1Text);
+                const qsizetype at = out.size();
+                out.resize(at + n);
+                char *dst = out.data() + at;
+                for (qsizetype i = 0; i < n; ++i)
+                    dst[i] = char(u[i]);
+            } else {
+                putKind(out, Text);
+                putBytes(out, s.constData(), n * qsizetype(sizeof(QChar)));
+            }
             return;
         }
         case QMetaType::QByteArray:
@@ -136,6 +159,10 @@ QVariant PackedRow::decode(const char *p, qsizetype size, const QList<QVariant> 
         std::memcpy(s.data(), d, chars * sizeof(QChar));
         return s;
     }
+    case Latin1Text:
+        if (size == 1)
+            return QStringLiteral("");
+        return QString::fromLatin1(d, size - 1);
     case Bytes:
         return QByteArray(d, size - 1);
     case Aside:
@@ -146,21 +173,27 @@ QVariant PackedRow::decode(const char *p, qsizetype size, const QList<QVariant> 
 
 int PackedRow::valueCount() const
 {
-    return (m_data.isEmpty() ? 0 : load<quint16>(m_data.constData())) + int(m_tail.size());
+    const char *b = block();
+    return (b ? load<quint16>(b) : 0) + int(m_tail.size());
 }
 
 int PackedRow::lastPackedColumn() const
 {
-    if (m_data.isEmpty())
+    const char *b = block();
+    if (!b)
         return -1;
-    const qsizetype n = load<quint16>(m_data.constData());
-    return load<quint16>(m_data.constData() + 2 + (n - 1) * 2);
+    const qsizetype n = load<quint16>(b);
+    return load<quint16>(b + 2 + (n - 1) * 2);
 }
 
 qsizetype PackedRow::indexOf(int column, bool *found) const
 {
-    const qsizetype n = m_data.isEmpty() ? 0 : load<quint16>(m_data.constData());
-    const char *cols = m_data.constData() + 2;
+    const char *b = block();
+    *found = false;
+    if (!b)
+        return 0;
+    const qsizetype n = load<quint16>(b);
+    const char *cols = b + 2;
     qsizetype lo = 0, hi = n;
     while (lo < hi) {
         const qsizetype mid = (lo + hi) / 2;
@@ -185,11 +218,12 @@ QVariant PackedRow::at(int column) const
     const qsizetype i = indexOf(column, &found);
     if (!found)
         return {};
-    const qsizetype n = load<quint16>(m_data.constData());
-    const char *ends = m_data.constData() + 2 + n * 2;
+    const char *b = block();
+    const qsizetype n = load<quint16>(b);
+    const char *ends = b + 2 + n * 2;
     const quint32 begin = i == 0 ? 0 : load<quint32>(ends + (i - 1) * 4);
     const quint32 end = load<quint32>(ends + i * 4);
-    return decode(m_data.constData() + headerSize(n) + begin, end - begin, m_aside);
+    return decode(b + headerSize(n) + begin, end - begin, m_aside);
 }
 
 void PackedRow::set(int column, const QVariant &value)
@@ -204,7 +238,9 @@ void PackedRow::set(int column, const QVariant &value)
         } else if (present) {
             it->second = value;
         } else {
-            m_tail.insert(it, {quint16(column), value});
+            if (m_tail.isEmpty())
+                m_tail.reserve(4); // computed columns come a few at a time
+            m_tail.insert(m_tail.isEmpty() ? m_tail.end() : it, {quint16(column), value});
         }
         return;
     }
@@ -216,8 +252,10 @@ void PackedRow::set(int column, const QVariant &value)
     if (value.isValid())
         encode(value, encoded, m_aside);
 
-    const qsizetype n = m_data.isEmpty() ? 0 : load<quint16>(m_data.constData());
-    const char *old = m_data.constData();
+    // A row without values reads as a block that holds none.
+    static constexpr char noValues[2] = {0, 0};
+    const char *old = block() ? block() : noValues;
+    const qsizetype n = load<quint16>(old);
     const char *oldEnds = old + 2 + n * 2;
     const auto oldEnd = [&](qsizetype i) { return i < 0 ? quint32(0) : load<quint32>(oldEnds + i * 4); };
     const quint32 cutBegin = oldEnd(pos - 1);
@@ -256,40 +294,120 @@ void PackedRow::set(int column, const QVariant &value)
     out.append(encoded);
     out.append(payload + cutEnd, oldPayload - cutEnd);
     m_data = newN ? out : QByteArray();
+    m_external = nullptr;
+}
+
+PackedRow::Arena::~Arena()
+{
+    for (const Chunk &c : m_chunks) {
+#ifdef Q_OS_LINUX
+        munmap(c.base, size_t(c.size));
+#else
+        std::free(c.base);
+#endif
+    }
+}
+
+qsizetype PackedRow::Arena::reserved() const
+{
+    qsizetype n = 0;
+    for (const Chunk &c : m_chunks)
+        n += c.size;
+    return n;
+}
+
+char *PackedRow::Arena::allocate(qsizetype size)
+{
+    if (size > m_left) {
+        // Each chunk a whole number of 2 MB pages, so a page fault maps 2 MB at once
+        // where the kernel allows it (a fault costs as much for 4 KB as for 2 MB).
+        constexpr qsizetype Large = qsizetype(2) << 20;
+        const qsizetype chunk = std::max(Large * 4, (size + Large - 1) / Large * Large);
+        Chunk c;
+        c.size = chunk;
+#ifdef Q_OS_LINUX
+        void *p = mmap(nullptr, size_t(chunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(p, size_t(chunk), MADV_HUGEPAGE);
+        c.base = static_cast<char *>(p);
+#else
+        c.base = static_cast<char *>(std::malloc(size_t(chunk)));
+        if (!c.base)
+            throw std::bad_alloc();
+#endif
+        m_chunks.push_back(c);
+        m_next = c.base;
+        m_left = chunk;
+    }
+    char *p = m_next;
+    m_next += size;
+    m_left -= size;
+    return p;
 }
 
 void PackedRow::Builder::clear()
 {
     m_columns.resize(0);
-    m_values.resize(0);
+    m_aside.clear();
+    m_payload.resize(0);
+    m_ends.resize(0);
 }
 
 void PackedRow::Builder::add(int column, const QVariant &value)
 {
     m_columns.append(quint16(column));
-    m_values.append(value);
+    encode(value, m_payload, m_aside);
+    m_ends.append(quint32(m_payload.size()));
+}
+
+void PackedRow::Builder::addMoney(int column, Money value)
+{
+    m_columns.append(quint16(column));
+    putKind(m_payload, MoneyUnits);
+    put(m_payload, value.units());
+    m_ends.append(quint32(m_payload.size()));
+}
+
+qsizetype PackedRow::Builder::blockSize() const
+{
+    return headerSize(m_columns.size()) + m_payload.size();
+}
+
+void PackedRow::Builder::writeBlock(char *out) const
+{
+    const qsizetype n = m_columns.size();
+    const quint16 count = quint16(n);
+    std::memcpy(out, &count, 2);
+    std::memcpy(out + 2, m_columns.constData(), size_t(n) * 2);
+    std::memcpy(out + 2 + n * 2, m_ends.constData(), size_t(n) * 4);
+    std::memcpy(out + headerSize(n), m_payload.constData(), size_t(m_payload.size()));
+}
+
+PackedRow PackedRow::Builder::finish(PackedRow &row)
+{
+    row.m_aside = std::move(m_aside);
+    clear();
+    return std::move(row);
 }
 
 PackedRow PackedRow::Builder::take()
 {
     PackedRow row;
-    const qsizetype n = m_columns.size();
-    if (n == 0)
-        return row;
-    QByteArray &payload = m_payload;
-    QList<quint32> &ends = m_ends;
-    payload.resize(0);
-    ends.resize(0);
-    for (const QVariant &v : std::as_const(m_values)) {
-        encode(v, payload, row.m_aside);
-        ends.append(quint32(payload.size()));
-    }
-    QByteArray &out = row.m_data;
-    out.reserve(headerSize(n) + payload.size());
-    put(out, quint16(n));
-    out.append(reinterpret_cast<const char *>(m_columns.constData()), n * 2);
-    out.append(reinterpret_cast<const char *>(ends.constData()), n * 4);
-    out.append(payload);
-    clear();
-    return row;
+    if (m_columns.isEmpty())
+        return finish(row);
+    row.m_data.resize(blockSize());
+    writeBlock(row.m_data.data());
+    return finish(row);
+}
+
+PackedRow PackedRow::Builder::take(Arena &arena)
+{
+    PackedRow row;
+    if (m_columns.isEmpty())
+        return finish(row);
+    char *out = arena.allocate(blockSize());
+    writeBlock(out);
+    row.m_external = out;
+    return finish(row);
 }

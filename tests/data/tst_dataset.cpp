@@ -201,6 +201,49 @@ private Q_SLOTS:
         QCOMPARE(d->value(u"calc"_s).toInt(), d->value(u"id"_s).toInt() * 10);
     }
 
+    // Computed values from the side connection: used when it returns every row, else
+    // the hook fills the whole result as if there were no side query.
+    void sideComputeOrHook_data()
+    {
+        QTest::addColumn<QString>("sideSql");
+        QTest::addColumn<bool>("fromSide");
+        QTest::newRow("every row") << u"SELECT vn7_q.id, CONCAT('yan ', vn7_q.id) FROM (%1) AS vn7_q"_s << true;
+        QTest::newRow("a row missing")
+            << u"SELECT vn7_q.id, CONCAT('yan ', vn7_q.id) FROM (%1) AS vn7_q WHERE vn7_q.id <> 3"_s << false;
+        QTest::newRow("failing query") << u"SELECT yok FROM (%1) AS vn7_q"_s << false;
+        QTest::newRow("too few columns") << u"SELECT vn7_q.id FROM (%1) AS vn7_q"_s << false;
+    }
+    void sideComputeOrHook()
+    {
+        QFETCH(QString, sideSql);
+        QFETCH(bool, fromSide);
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 1), (3, 'C', 2)"_s);
+        // The parameter must reach the side query too, or it returns rows not asked for.
+        Dataset *d = make(u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
+        d->setParam(u"g"_s, 2);
+        d->addComputedField(u"calc"_s, QMetaType::fromType<QString>());
+        int hookCalls = 0;
+        d->setComputeHook([&](Dataset &ds, int first, int last) {
+            ++hookCalls;
+            for (int r = first; r <= last; ++r)
+                ds.setComputedValue(r, u"calc"_s, u"kanca %1"_s.arg(ds.value(r, u"id"_s).toInt()));
+        });
+        d->setSideCompute([&]() { return std::optional(Dataset::SideCompute{sideSql, {u"calc"_s}}); });
+        QVERIFY(d->open());
+        QCOMPARE(d->recordCount(), 2);
+        QCOMPARE(hookCalls, fromSide ? 0 : 1);
+        const QString source = fromSide ? u"yan"_s : u"kanca"_s;
+        QCOMPARE(d->value(0, u"calc"_s).toString(), source + u" 1"_s);
+        QCOMPARE(d->value(1, u"calc"_s).toString(), source + u" 3"_s);
+
+        // A row read back after a save goes through the hook.
+        QVERIFY(d->setCurrentRow(1));
+        d->setValue(u"ad"_s, u"Cem"_s);
+        QVERIFY(d->post());
+        QCOMPARE(d->value(1, u"calc"_s).toString(), u"kanca 3"_s);
+        QCOMPARE(d->value(0, u"calc"_s).toString(), source + u" 1"_s);
+    }
+
     void detailFollowsMaster()
     {
         TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 1), (2, 'B', 1), (3, 'C', 2)"_s);

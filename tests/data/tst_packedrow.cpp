@@ -29,6 +29,8 @@ class TestPackedRow : public QObject
             QVariant(QDate(2024, 2, 29)),
             QVariant(QTime(23, 59, 58, 999)),
             QVariant(u"Şükrü Öztürk — İğdır"_s),
+            QVariant(u"Gökçe Ünlü, Çorum"_s), // one byte a character
+            QVariant(u"Ali Yılmaz"_s),         // one character beyond: two bytes a character
             QVariant(QStringLiteral("")),
             QVariant(QByteArray("\x00\xff\x10", 3)),
             QVariant(QDateTime(QDate(2025, 3, 1), QTime(8, 30))),
@@ -66,6 +68,7 @@ private Q_SLOTS:
     {
         const QList<QVariant> values = samples();
         QRandomGenerator rng(7);
+        PackedRow::Arena arena;
         for (int round = 0; round < 20; ++round) {
             // Start from a packed row, so both the packed bytes and the values set
             // after the last packed column are changed.
@@ -76,7 +79,8 @@ private Q_SLOTS:
                 b.add(c, v);
                 expected.insert(c, v);
             }
-            PackedRow row = b.take();
+            // Every other row starts in the arena, so the first change moves it out.
+            PackedRow row = round % 2 ? b.take(arena) : b.take();
             for (int step = 0; step < 200; ++step) {
                 const int column = int(rng.bounded(12));
                 if (rng.bounded(4) == 0) {
@@ -95,6 +99,34 @@ private Q_SLOTS:
                         QVERIFY(!row.at(c).isValid());
                 }
             }
+        }
+    }
+
+    // A result larger than one chunk, with a row larger than a chunk in the middle:
+    // every row reads back, and changing one leaves its neighbours in the arena alone.
+    void arenaHoldsAWholeResult()
+    {
+        PackedRow::Arena arena;
+        PackedRow::Builder b;
+        QList<PackedRow> rows;
+        const QString big(5'000'000, u'Ş');
+        for (int r = 0; r < 30'000; ++r) {
+            b.add(0, r);
+            b.add(3, r == 15'000 ? big : u"Kursiyer %1"_s.arg(r));
+            b.addMoney(7, Money::fromUnits(r * 10'001LL));
+            rows.append(b.take(arena));
+        }
+        QVERIFY(arena.reserved() > qsizetype(16) << 20);
+        rows[100].set(3, u"Değişti"_s);
+        rows[101].set(7, QVariant());
+        for (int r = 0; r < rows.size(); ++r) {
+            QCOMPARE(rows[r].at(0).toInt(), r);
+            const QString text = r == 100 ? u"Değişti"_s : r == 15'000 ? big : u"Kursiyer %1"_s.arg(r);
+            QCOMPARE(rows[r].at(3).toString(), text);
+            if (r == 101)
+                QVERIFY(!rows[r].at(7).isValid());
+            else
+                QCOMPARE(rows[r].at(7).value<Money>(), Money::fromUnits(r * 10'001LL));
         }
     }
 

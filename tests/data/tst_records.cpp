@@ -2,6 +2,7 @@
 #include "data/ExamRules.h"
 #include "data/Money.h"
 #include "data/RunningNumbers.h"
+#include "data/Transaction.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
 
@@ -227,8 +228,17 @@ private Q_SLOTS:
         QCOMPARE(o->value(u"OTaksitNo"_s).toInt(), 3);
     }
 
+    // Outside a transaction the sums come from the side connection; inside one they
+    // must come from this connection, which alone sees the rows not yet committed.
+    void balancesWithOneStatementForAllRows_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("side connection") << false;
+        QTest::newRow("inside a transaction") << true;
+    }
     void balancesWithOneStatementForAllRows()
     {
+        QFETCH(bool, inTransaction);
         exec(u"INSERT INTO kursiyerler (id, CuzdanAdi) VALUES (1, 'A'), (2, 'B'), (3, 'C')"_s);
         exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari, OGetirdigiMiktar) VALUES (1, 100.5, 100.5), (1, 200, "
              u"NULL), "
@@ -238,6 +248,11 @@ private Q_SLOTS:
         QVERIFY(k->open());
         QVERIFY(k->value(u"calc2ToplamUcret"_s).isNull()); // off: the columns stay empty
         m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
+        std::optional<Transaction> tx;
+        if (inTransaction) {
+            tx.emplace(m_db);
+            exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari) VALUES (3, 40)"_s);
+        }
         const int before = k->statementCount();
         QVERIFY(k->open());
         QCOMPARE(k->statementCount() - before, 2); // the rows and one sum for all of them
@@ -248,14 +263,19 @@ private Q_SLOTS:
         QCOMPARE(money(0, "calc2ToplamOdenen"), u"100.50"_s);
         QCOMPARE(money(0, "calc2ToplamKalan"), u"200.00"_s);
         QCOMPARE(money(1, "calc2ToplamKalan"), u"35.25"_s);
-        QCOMPARE(money(2, "calc2ToplamUcret"), u"0.00"_s);
+        QCOMPARE(money(2, "calc2ToplamUcret"), inTransaction ? u"40.00"_s : u"0.00"_s);
         QVERIFY(k->value(0, u"calc_ToplamBakiye"_s).isNull());
     }
 
     // A large result with dense keys is summed over their key range in one statement;
     // rows of trainees in that range but not in the result must not leak in.
+    void balancesOfALargeResultStayPerTrainee_data()
+    {
+        balancesWithOneStatementForAllRows_data();
+    }
     void balancesOfALargeResultStayPerTrainee()
     {
+        QFETCH(bool, inTransaction);
         QStringList trainees, rows;
         for (int id = 1001; id <= 1200; ++id) {
             trainees << u"(%1, 'K%1')"_s.arg(id);
@@ -266,6 +286,9 @@ private Q_SLOTS:
         Dataset *k = m->ZQuery_Kursiyerler;
         m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
         k->setSql(u"select * from kursiyerler where id between 1001 and 1200 and id % 3 <> 0 order by id"_s);
+        std::optional<Transaction> tx;
+        if (inTransaction)
+            tx.emplace(m_db); // the hook's key-range query
         const int before = k->statementCount();
         QVERIFY(k->open());
         QCOMPARE(k->statementCount() - before, 2);
