@@ -384,9 +384,13 @@ bool Dataset::finishSideCompute(SideRun &run)
             return false;
         at[r] = *it;
     }
-    for (int r = 0; r < recordCount(); ++r)
-        for (int i = 0; i < cols.size(); ++i)
-            m_rows[r].set(cols[i], run.values[at[r] + i]);
+    QList<int> slots;
+    for (const int c : std::as_const(cols))
+        slots.append(computedSlot(c));
+    QVariant *out = m_computed.data();
+    for (int r = 0; r < recordCount(); ++r, out += m_computedCount)
+        for (int i = 0; i < slots.size(); ++i)
+            out[slots[i]] = run.values[at[r] + i];
     return true;
 }
 
@@ -409,6 +413,7 @@ bool Dataset::open()
     m_keyIndex.clear();
     m_rows = std::move(rows);
     m_arena = std::move(arena);
+    resetComputedStore();
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_eof = m_rows.isEmpty();
     endResetModel();
@@ -427,6 +432,7 @@ void Dataset::close()
     beginResetModel();
     m_rows.clear();
     m_arena.reset();
+    m_computed.clear();
     m_buffer.clear();
     m_keyIndex.clear();
     m_current = -1;
@@ -523,7 +529,7 @@ int Dataset::findRow(const QString &field, const QVariant &value) const
         QHash<QString, int> idx;
         idx.reserve(m_rows.size());
         for (int r = int(m_rows.size()) - 1; r >= 0; --r)
-            idx.insert(keyText(m_rows[r].at(col)), r);
+            idx.insert(keyText(stored(r, col)), r);
         it = m_keyIndex.insert(col, idx);
     }
     return it->value(keyText(value), -1);
@@ -547,24 +553,46 @@ QVariant Dataset::cell(int row, int column) const
 {
     if (isEditing() && row == m_current)
         return m_buffer.value(column);
+    return stored(row, column);
+}
+
+QVariant Dataset::stored(int row, int column) const
+{
+    const int slot = computedSlot(column);
+    if (slot >= 0)
+        return m_computed[row * m_computedCount + slot];
     return m_rows[row].at(column);
 }
 
-Dataset::StoredRow Dataset::pack(const Row &row)
+void Dataset::resetComputedStore()
 {
-    PackedRow::Builder r;
-    for (int i = 0; i < row.size(); ++i)
-        if (row[i].isValid())
-            r.add(i, row[i]);
-    return r.take();
+    m_computedSlot = QList<int>(m_fields.size(), -1);
+    m_computedCount = 0;
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (m_fields[c].kind == FieldKind::Computed)
+            m_computedSlot[c] = int(m_computedCount++);
+    m_computed = QList<QVariant>(m_rows.size() * m_computedCount);
 }
 
-Dataset::Row Dataset::unpack(const StoredRow &stored) const
+void Dataset::store(int row, const Row &values)
 {
-    Row row(m_fields.size());
-    for (int i = 0; i < row.size(); ++i)
-        row[i] = stored.at(i);
-    return row;
+    PackedRow::Builder r;
+    for (int i = 0; i < values.size(); ++i) {
+        const int slot = computedSlot(i);
+        if (slot >= 0)
+            m_computed[row * m_computedCount + slot] = values[i];
+        else if (values[i].isValid())
+            r.add(i, values[i]);
+    }
+    m_rows[row] = r.take();
+}
+
+Dataset::Row Dataset::unpack(int row) const
+{
+    Row values(m_fields.size());
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = stored(row, i);
+    return values;
 }
 
 QVariant Dataset::valueAt(int row, int column) const
@@ -639,7 +667,11 @@ void Dataset::setComputedValue(int row, int col, const QVariant &v)
 {
     if (row < 0 || row >= recordCount() || col < 0 || col >= int(m_fields.size()))
         return;
-    m_rows[row].set(col, v);
+    const int slot = computedSlot(col);
+    if (slot >= 0)
+        m_computed[row * m_computedCount + slot] = v;
+    else
+        m_rows[row].set(col, v);
     if (isEditing() && row == m_current)
         m_buffer[col] = v;
 }
@@ -654,6 +686,7 @@ bool Dataset::append()
     const int row = recordCount();
     beginInsertRows(QModelIndex(), row, row);
     m_rows.append(StoredRow());
+    m_computed.resize(m_computed.size() + m_computedCount);
     endInsertRows();
     m_keyIndex.clear();
     m_buffer = Row(n);
@@ -677,7 +710,7 @@ bool Dataset::edit()
         m_lastError = u"Düzenlenecek kayıt yok."_s;
         return false;
     }
-    m_buffer = unpack(m_rows[m_current]);
+    m_buffer = unpack(m_current);
     m_changed = QList<bool>(m_fields.size(), false);
     setState(State::Edit);
     return true;
@@ -695,6 +728,7 @@ void Dataset::cancel()
     if (inserting) {
         beginRemoveRows(QModelIndex(), row, row);
         m_rows.removeAt(row);
+        m_computed.remove(row * m_computedCount, m_computedCount);
         endRemoveRows();
         m_keyIndex.clear();
         m_current = std::min(row, recordCount() - 1);
@@ -795,7 +829,7 @@ bool Dataset::post()
             newKey = m_buffer[keyCol];
     }
     const int row = m_current;
-    m_rows[row] = pack(m_buffer);
+    store(row, m_buffer);
     m_buffer.clear();
     m_changed.clear();
     setState(State::Browse);
@@ -856,6 +890,7 @@ bool Dataset::remove()
     const int row = m_current;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);
+    m_computed.remove(row * m_computedCount, m_computedCount);
     endRemoveRows();
     m_keyIndex.clear();
     m_current = std::min(row, recordCount() - 1);

@@ -174,8 +174,13 @@ private:
     // columns of a wide table are NULL, so a large result needs a fraction of the
     // memory of full rows. The edit buffer stays a full Row.
     using StoredRow = PackedRow;
-    static StoredRow pack(const Row &row);
-    Row unpack(const StoredRow &row) const;
+    // A full row into the store (packed data, computed slots) and back.
+    void store(int row, const Row &values);
+    Row unpack(int row) const;
+    // The kept value, ignoring the edit buffer.
+    QVariant stored(int row, int column) const;
+    int computedSlot(int column) const { return m_computedSlot.value(column, -1); }
+    void resetComputedStore();
 
     bool runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields);
     // Values for the positional parameters of a query whose named ones were `names`.
@@ -207,6 +212,11 @@ private:
     QList<Field> m_extraFields; // declared computed and lookup fields
     mutable QHash<QString, int> m_fieldIndex;
     QList<StoredRow> m_rows;
+    // Computed values apart from the packed rows, computedCount() a row, so filling
+    // them for a whole result costs no allocation per row.
+    QList<QVariant> m_computed;
+    QList<int> m_computedSlot; // per column: its place among the computed ones, or -1
+    qsizetype m_computedCount = 0;
     // Holds the blocks of the rows read by the last open; released after them.
     std::unique_ptr<PackedRow::Arena> m_arena;
     Row m_buffer; // edit buffer of the current row

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,9 +14,11 @@
 #include <sys/mman.h>
 #endif
 
-// Layout: quint16 count, count column numbers (quint16, ascending), count end
-// offsets of the values (quint32, from the start of the values), the values. Each
-// value starts with its kind.
+// Layout: quint16 count of values; quint8 width of the end offsets (2 or 4 bytes);
+// quint16 length of the column bitmap in bytes; the bitmap (bit c set when column c
+// holds a value); count end offsets of the values, from the start of the values; the
+// values, each starting with its kind. A value's place among the values is the
+// number of bits set before its column's.
 namespace {
 
 enum Kind : char { Int, LongLong, UInt, ULongLong, Bool, Double, MoneyUnits, Date, Time, Text, Latin1Text, Bytes, Aside };
@@ -46,9 +49,89 @@ void putKind(QByteArray &out, char kind)
     putBytes(out, &kind, 1);
 }
 
-constexpr qsizetype headerSize(qsizetype n)
+// A block's parts, read from its header.
+struct Layout
 {
-    return 2 + n * 2 + n * 4;
+    qsizetype count = 0;
+    qsizetype endWidth = 2;
+    qsizetype bitmapBytes = 0;
+    const uchar *bitmap = nullptr;
+    const char *ends = nullptr;
+    const char *values = nullptr;
+
+    explicit Layout(const char *b)
+    {
+        if (!b)
+            return;
+        count = load<quint16>(b);
+        endWidth = uchar(b[2]);
+        bitmapBytes = load<quint16>(b + 3);
+        bitmap = reinterpret_cast<const uchar *>(b + 5);
+        ends = b + 5 + bitmapBytes;
+        values = ends + count * endWidth;
+    }
+    quint32 end(qsizetype i) const
+    {
+        if (i < 0)
+            return 0;
+        return endWidth == 2 ? load<quint16>(ends + i * 2) : load<quint32>(ends + i * 4);
+    }
+    bool has(int column) const
+    {
+        return column >= 0 && column / 8 < bitmapBytes && (bitmap[column / 8] >> (column % 8)) & 1;
+    }
+    // Values in columns before `column`.
+    qsizetype rank(int column) const
+    {
+        const qsizetype whole = std::min<qsizetype>(column / 8, bitmapBytes);
+        qsizetype n = 0, i = 0;
+        for (; i + 8 <= whole; i += 8)
+            n += std::popcount(load<quint64>(reinterpret_cast<const char *>(bitmap) + i));
+        for (; i < whole; ++i)
+            n += std::popcount(unsigned(bitmap[i]));
+        if (whole < bitmapBytes && column % 8)
+            n += std::popcount(unsigned(bitmap[whole] & ((1u << (column % 8)) - 1)));
+        return n;
+    }
+    int lastColumn() const
+    {
+        for (qsizetype i = bitmapBytes - 1; i >= 0; --i)
+            if (bitmap[i])
+                return int(i * 8 + 7 - std::countl_zero(bitmap[i]));
+        return -1;
+    }
+};
+
+qsizetype blockSize(int lastColumn, qsizetype count, qsizetype valueBytes)
+{
+    const qsizetype endWidth = valueBytes > 0xffff ? 4 : 2;
+    return 5 + (lastColumn / 8 + 1) + count * endWidth + valueBytes;
+}
+
+// Writes a block of `count` values in ascending `columns` with their `ends`.
+void writeBlock(char *out, const quint16 *columns, const quint32 *ends, qsizetype count, const char *values,
+                qsizetype valueBytes)
+{
+    const qsizetype endWidth = valueBytes > 0xffff ? 4 : 2;
+    const qsizetype bitmapBytes = columns[count - 1] / 8 + 1;
+    const quint16 n = quint16(count), bm = quint16(bitmapBytes);
+    std::memcpy(out, &n, 2);
+    out[2] = char(endWidth);
+    std::memcpy(out + 3, &bm, 2);
+    uchar *bitmap = reinterpret_cast<uchar *>(out + 5);
+    std::memset(bitmap, 0, size_t(bitmapBytes));
+    for (qsizetype i = 0; i < count; ++i)
+        bitmap[columns[i] / 8] |= uchar(1u << (columns[i] % 8));
+    char *e = out + 5 + bitmapBytes;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (endWidth == 2) {
+            const quint16 v = quint16(ends[i]);
+            std::memcpy(e + i * 2, &v, 2);
+        } else {
+            std::memcpy(e + i * 4, &ends[i], 4);
+        }
+    }
+    std::memcpy(e + count * endWidth, values, size_t(valueBytes));
 }
 
 } // namespace
@@ -173,62 +256,33 @@ QVariant PackedRow::decode(const char *p, qsizetype size, const QList<QVariant> 
 
 int PackedRow::valueCount() const
 {
-    const char *b = block();
-    return (b ? load<quint16>(b) : 0) + int(m_tail.size());
+    return int(Layout(block()).count + m_tail.size());
 }
 
 int PackedRow::lastPackedColumn() const
 {
-    const char *b = block();
-    if (!b)
-        return -1;
-    const qsizetype n = load<quint16>(b);
-    return load<quint16>(b + 2 + (n - 1) * 2);
-}
-
-qsizetype PackedRow::indexOf(int column, bool *found) const
-{
-    const char *b = block();
-    *found = false;
-    if (!b)
-        return 0;
-    const qsizetype n = load<quint16>(b);
-    const char *cols = b + 2;
-    qsizetype lo = 0, hi = n;
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        if (load<quint16>(cols + mid * 2) < column)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    *found = lo < n && load<quint16>(cols + lo * 2) == column;
-    return lo;
+    return Layout(block()).lastColumn();
 }
 
 QVariant PackedRow::at(int column) const
 {
-    if (column > lastPackedColumn()) {
+    const Layout l(block());
+    if (l.has(column)) {
+        const qsizetype i = l.rank(column);
+        const quint32 begin = l.end(i - 1);
+        return decode(l.values + begin, l.end(i) - begin, m_aside);
+    }
+    if (column > l.lastColumn())
         for (const auto &[c, v] : m_tail)
             if (c == column)
                 return v;
-        return {};
-    }
-    bool found = false;
-    const qsizetype i = indexOf(column, &found);
-    if (!found)
-        return {};
-    const char *b = block();
-    const qsizetype n = load<quint16>(b);
-    const char *ends = b + 2 + n * 2;
-    const quint32 begin = i == 0 ? 0 : load<quint32>(ends + (i - 1) * 4);
-    const quint32 end = load<quint32>(ends + i * 4);
-    return decode(b + headerSize(n) + begin, end - begin, m_aside);
+    return {};
 }
 
 void PackedRow::set(int column, const QVariant &value)
 {
-    if (column > lastPackedColumn()) {
+    const Layout l(block());
+    if (column > l.lastColumn()) {
         auto it = std::lower_bound(m_tail.begin(), m_tail.end(), column,
                                    [](const auto &e, int c) { return e.first < c; });
         const bool present = it != m_tail.end() && it->first == column;
@@ -244,57 +298,48 @@ void PackedRow::set(int column, const QVariant &value)
         }
         return;
     }
-    bool found = false;
-    const qsizetype pos = indexOf(column, &found);
+    const bool found = l.has(column);
     if (!value.isValid() && !found)
         return;
+    // Written anew: a change to a packed value is rare (an edit saved, a row read back).
     QByteArray encoded;
     if (value.isValid())
         encode(value, encoded, m_aside);
-
-    // A row without values reads as a block that holds none.
-    static constexpr char noValues[2] = {0, 0};
-    const char *old = block() ? block() : noValues;
-    const qsizetype n = load<quint16>(old);
-    const char *oldEnds = old + 2 + n * 2;
-    const auto oldEnd = [&](qsizetype i) { return i < 0 ? quint32(0) : load<quint32>(oldEnds + i * 4); };
-    const quint32 cutBegin = oldEnd(pos - 1);
-    const quint32 cutEnd = found ? oldEnd(pos) : cutBegin;
-    const qsizetype newN = n + (value.isValid() ? 1 : 0) - (found ? 1 : 0);
-    const qint64 delta = qint64(encoded.size()) - qint64(cutEnd - cutBegin);
-
-    QByteArray out;
-    const quint32 oldPayload = n ? oldEnd(n - 1) : 0;
-    out.reserve(headerSize(newN) + oldPayload + delta);
-    put(out, quint16(newN));
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i == pos) {
-            if (value.isValid())
-                put(out, quint16(column));
+    QList<quint16> columns;
+    QList<quint32> ends;
+    QByteArray values;
+    const qsizetype newCount = l.count + (value.isValid() ? 1 : 0) - (found ? 1 : 0);
+    columns.reserve(newCount);
+    ends.reserve(newCount);
+    qsizetype i = 0;
+    const int last = l.lastColumn();
+    for (int c = 0; c <= last; ++c) {
+        if (c == column) {
+            if (value.isValid()) {
+                values.append(encoded);
+                columns.append(quint16(c));
+                ends.append(quint32(values.size()));
+            }
             if (found)
-                continue;
+                ++i;
+            continue;
         }
-        out.append(old + 2 + i * 2, 2);
+        if (!l.has(c))
+            continue;
+        values.append(l.values + l.end(i - 1), l.end(i) - l.end(i - 1));
+        columns.append(quint16(c));
+        ends.append(quint32(values.size()));
+        ++i;
     }
-    if (pos == n && value.isValid())
-        put(out, quint16(column));
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i == pos) {
-            if (value.isValid())
-                put(out, quint32(cutBegin + encoded.size()));
-            if (found)
-                continue;
-        }
-        put(out, quint32(i < pos ? oldEnd(i) : oldEnd(i) + delta));
-    }
-    if (pos == n && value.isValid())
-        put(out, quint32(cutBegin + encoded.size()));
-    const char *payload = old + headerSize(n);
-    out.append(payload, cutBegin);
-    out.append(encoded);
-    out.append(payload + cutEnd, oldPayload - cutEnd);
-    m_data = newN ? out : QByteArray();
     m_external = nullptr;
+    if (columns.isEmpty()) {
+        m_data = QByteArray();
+        return;
+    }
+    QByteArray out(blockSize(columns.last(), columns.size(), values.size()), Qt::Uninitialized);
+    writeBlock(out.data(), columns.constData(), ends.constData(), columns.size(), values.constData(),
+               values.size());
+    m_data = out;
 }
 
 PackedRow::Arena::~Arena()
@@ -371,17 +416,13 @@ void PackedRow::Builder::addMoney(int column, Money value)
 
 qsizetype PackedRow::Builder::blockSize() const
 {
-    return headerSize(m_columns.size()) + m_payload.size();
+    return ::blockSize(m_columns.last(), m_columns.size(), m_payload.size());
 }
 
 void PackedRow::Builder::writeBlock(char *out) const
 {
-    const qsizetype n = m_columns.size();
-    const quint16 count = quint16(n);
-    std::memcpy(out, &count, 2);
-    std::memcpy(out + 2, m_columns.constData(), size_t(n) * 2);
-    std::memcpy(out + 2 + n * 2, m_ends.constData(), size_t(n) * 4);
-    std::memcpy(out + headerSize(n), m_payload.constData(), size_t(m_payload.size()));
+    ::writeBlock(out, m_columns.constData(), m_ends.constData(), m_columns.size(), m_payload.constData(),
+                 m_payload.size());
 }
 
 PackedRow PackedRow::Builder::finish(PackedRow &row)

@@ -72,7 +72,6 @@ public:
 private:
     static void encode(const QVariant &value, QByteArray &out, QList<QVariant> &aside);
     static QVariant decode(const char *p, qsizetype size, const QList<QVariant> &aside);
-    qsizetype indexOf(int column, bool *found) const;
     // nullptr when no value is packed.
     const char *block() const
     {

@@ -69,20 +69,22 @@ private Q_SLOTS:
         const QList<QVariant> values = samples();
         QRandomGenerator rng(7);
         PackedRow::Arena arena;
+        // Columns on both sides of byte and word edges of the column bitmap.
+        const QList<int> columns{0, 1, 6, 7, 8, 9, 63, 64, 65, 127, 128, 200, 201, 300};
         for (int round = 0; round < 20; ++round) {
             // Start from a packed row, so both the packed bytes and the values set
             // after the last packed column are changed.
             PackedRow::Builder b;
             QMap<int, QVariant> expected;
-            for (int c = 0; c < 8; c += 1 + int(rng.bounded(2))) {
+            for (int i = 0; i < columns.size() - 4; i += 1 + int(rng.bounded(2))) {
                 const QVariant v = values[rng.bounded(values.size())];
-                b.add(c, v);
-                expected.insert(c, v);
+                b.add(columns[i], v);
+                expected.insert(columns[i], v);
             }
             // Every other row starts in the arena, so the first change moves it out.
             PackedRow row = round % 2 ? b.take(arena) : b.take();
             for (int step = 0; step < 200; ++step) {
-                const int column = int(rng.bounded(12));
+                const int column = columns[rng.bounded(columns.size())];
                 if (rng.bounded(4) == 0) {
                     row.set(column, QVariant());
                     expected.remove(column);
@@ -92,7 +94,7 @@ private Q_SLOTS:
                     expected.insert(column, v);
                 }
                 QCOMPARE(row.valueCount(), expected.size());
-                for (int c = 0; c < 12; ++c) {
+                for (int c = 0; c <= columns.last() + 1; ++c) {
                     if (expected.contains(c))
                         compareSame(row.at(c), expected.value(c));
                     else
