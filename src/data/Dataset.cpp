@@ -205,7 +205,8 @@ static QString toPositional(const QString &sql, QStringList &names)
     return out;
 }
 
-bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields)
+bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields,
+                       const std::function<void()> &executed)
 {
     QSqlDatabase db = database();
     QSqlQuery q(db);
@@ -224,6 +225,8 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
         m_lastError = q.lastError().text();
         return false;
     }
+    if (executed)
+        executed();
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     dataFields.clear();
@@ -398,12 +401,13 @@ bool Dataset::open()
 {
     if (isEditing())
         cancel();
-    // Started first, so the server works on it while this thread reads the rows.
-    const std::shared_ptr<SideRun> side = startSideCompute();
+    // Started once the server has sent the rows, so it sums while this thread
+    // unpacks them rather than competing with it for the rows.
+    std::shared_ptr<SideRun> side;
     QList<StoredRow> rows;
     auto arena = std::make_unique<PackedRow::Arena>();
     QList<Field> dataFields;
-    if (!runQuery(rows, *arena, dataFields)) {
+    if (!runQuery(rows, *arena, dataFields, [&] { side = startSideCompute(); })) {
         report(m_lastError);
         return false;
     }

@@ -182,7 +182,9 @@ private:
     int computedSlot(int column) const { return m_computedSlot.value(column, -1); }
     void resetComputedStore();
 
-    bool runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields);
+    // `executed` runs when the server has answered, before the rows are unpacked.
+    bool runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields,
+                  const std::function<void()> &executed);
     // Values for the positional parameters of a query whose named ones were `names`.
     QVariantList bindValues(const QStringList &names) const;
     struct SideRun;
