@@ -251,9 +251,11 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
     PackedRow::Builder row;
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
+            // A NULL is not kept (it reads back as QVariant(), as fromDatabase() gives),
+            // so it is not converted either: most columns of a wide row are NULL.
+            if (q.isNull(i))
+                continue;
             const QVariant v = q.value(i);
-            if (v.isNull())
-                continue; // not kept: reads back as QVariant(), as fromDatabase() gives
             if (money[i])
                 row.addMoney(i, Money::fromVariant(v));
             else
