@@ -291,7 +291,7 @@ QVariantList Dataset::bindValues(const QStringList &names) const
 // Shared by open() and the side thread; the side thread writes it until `done` ends.
 struct Dataset::SideRun
 {
-    QFuture<void> done;
+    std::shared_future<void> done;
     QStringList fields;
     int width = 0;
     bool ok = false;
@@ -364,7 +364,11 @@ std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
 
 bool Dataset::finishSideCompute(SideRun &run)
 {
-    run.done.waitForFinished();
+    try {
+        run.done.get();
+    } catch (...) {
+        return false; // the hook then does the work
+    }
     if (!run.ok)
         return false;
     QList<int> cols;

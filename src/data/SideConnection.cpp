@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +35,8 @@ void shutDown()
 {
     if (!g_pool)
         return;
-    QtConcurrent::run(g_pool, closeSide).waitForFinished();
+    g_pool->start(closeSide);
+    g_pool->waitForDone();
     delete g_pool;
     g_pool = nullptr;
 }
@@ -89,10 +89,20 @@ SideConnection::Params SideConnection::paramsOf(const QSqlDatabase &db)
     return p;
 }
 
-QFuture<void> SideConnection::run(const Params &params, std::function<void(QSqlDatabase &)> job)
+// Not QtConcurrent: a QFuture waited for before its task has started runs the task
+// on the waiting thread, where this connection does not belong.
+std::shared_future<void> SideConnection::run(const Params &params, std::function<void(QSqlDatabase &)> job)
 {
-    return QtConcurrent::run(pool(), [params, job = std::move(job)] {
-        QSqlDatabase db = sideDatabase(params);
-        job(db);
+    auto done = std::make_shared<std::promise<void>>();
+    std::shared_future<void> finished = done->get_future().share();
+    pool()->start([params, job = std::move(job), done] {
+        try {
+            QSqlDatabase db = sideDatabase(params);
+            job(db);
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
     });
+    return finished;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QFuture>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <future>
 
 // A second connection to the same database, on a thread of its own, for queries that
 // can run while the main thread is busy: the server sums a list's balances on one
@@ -29,5 +29,5 @@ public:
 
     // Runs `job` on the side thread with a connection opened for `params`; the job
     // gets a closed database when the connection could not be opened.
-    static QFuture<void> run(const Params &params, std::function<void(QSqlDatabase &)> job);
+    static std::shared_future<void> run(const Params &params, std::function<void(QSqlDatabase &)> job);
 };
