@@ -293,9 +293,8 @@ struct Dataset::SideRun
 {
     std::shared_future<void> done;
     QStringList fields;
-    int width = 0;
     bool ok = false;
-    QHash<qlonglong, qsizetype> rowOf; // key -> first of its `width` values
+    QHash<qlonglong, qsizetype> rowOf; // key -> first of its fields.size() values
     QList<QVariant> values;
 };
 
@@ -312,14 +311,14 @@ std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
     const QVariantList binds = bindValues(names);
     auto run = std::make_shared<SideRun>();
     run->fields = side->fields;
-    run->width = int(side->fields.size());
-    QList<bool> moneyField(run->width);
-    for (int i = 0; i < run->width; ++i)
+    const int width = int(side->fields.size());
+    QList<bool> moneyField(width);
+    for (int i = 0; i < width; ++i)
         for (const Field &f : std::as_const(m_extraFields))
             if (f.name.compare(run->fields[i], Qt::CaseInsensitive) == 0)
                 moneyField[i] = f.type == QMetaType::fromType<Money>();
     ++m_statements;
-    run->done = SideConnection::run(SideConnection::paramsOf(database()), [run, sql, binds, moneyField](
+    run->done = SideConnection::run(SideConnection::paramsOf(database()), [run, sql, binds, moneyField, width](
                                                                                QSqlDatabase &db) {
         if (!db.isOpen())
             return;
@@ -337,11 +336,11 @@ std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
             return;
         }
         const QSqlRecord rec = q.record();
-        if (rec.count() != run->width + 1)
+        if (rec.count() != width + 1)
             return;
         QList<QMetaType> types;
-        QList<bool> units(run->width);
-        for (int i = 0; i < run->width; ++i) {
+        QList<bool> units(width);
+        for (int i = 0; i < width; ++i) {
             types.append(rec.field(i + 1).metaType());
             units[i] = moneyField[i] && (types[i].id() == QMetaType::LongLong || types[i].id() == QMetaType::Int);
         }
@@ -351,7 +350,7 @@ std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
             if (!isNumber)
                 continue;
             run->rowOf.insert(key, run->values.size());
-            for (int i = 0; i < run->width; ++i) {
+            for (int i = 0; i < width; ++i) {
                 const QVariant v = q.value(i + 1);
                 run->values.append(units[i] && !v.isNull() ? QVariant::fromValue(Money::fromUnits(v.toLongLong()))
                                                            : fromDatabase(v, types[i]));
@@ -371,13 +370,13 @@ bool Dataset::finishSideCompute(SideRun &run)
     }
     if (!run.ok)
         return false;
-    QList<int> cols;
     // Checked against this open's columns only now that they are known.
+    QList<int> slots;
     for (const QString &f : std::as_const(run.fields)) {
-        const int c = fieldIndex(f);
-        if (c < 0 || m_fields[c].kind != FieldKind::Computed)
+        const int slot = computedSlot(fieldIndex(f));
+        if (slot < 0)
             return false;
-        cols.append(c);
+        slots.append(slot);
     }
     const int keyCol = fieldIndex(m_keyField);
     if (keyCol < 0)
@@ -393,9 +392,6 @@ bool Dataset::finishSideCompute(SideRun &run)
             return false;
         at[r] = *it;
     }
-    QList<int> slots;
-    for (const int c : std::as_const(cols))
-        slots.append(computedSlot(c));
     QVariant *out = m_computed.data();
     for (int r = 0; r < recordCount(); ++r, out += m_computedCount)
         for (int i = 0; i < slots.size(); ++i)

@@ -259,11 +259,6 @@ int PackedRow::valueCount() const
     return int(Layout(block()).count + m_tail.size());
 }
 
-int PackedRow::lastPackedColumn() const
-{
-    return Layout(block()).lastColumn();
-}
-
 QVariant PackedRow::at(int column) const
 {
     const Layout l(block());
@@ -292,9 +287,7 @@ void PackedRow::set(int column, const QVariant &value)
         } else if (present) {
             it->second = value;
         } else {
-            if (m_tail.isEmpty())
-                m_tail.reserve(4); // computed columns come a few at a time
-            m_tail.insert(m_tail.isEmpty() ? m_tail.end() : it, {quint16(column), value});
+            m_tail.insert(it, {quint16(column), value});
         }
         return;
     }

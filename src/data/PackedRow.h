@@ -78,13 +78,12 @@ private:
         return m_external ? m_external : m_data.isEmpty() ? nullptr : m_data.constData();
     }
 
-    int lastPackedColumn() const;
 
     // The block lives in an Arena when m_external is set, else in m_data.
     const char *m_external = nullptr;
     QByteArray m_data;
     QList<QVariant> m_aside;
-    // Values set later for columns after every packed one (computed columns come
-    // last): kept apart, so filling them in does not copy the packed bytes.
+    // Values set later for columns after every packed one: kept apart, so setting
+    // them does not copy the packed bytes.
     QList<std::pair<quint16, QVariant>> m_tail;
 };

@@ -17,13 +17,7 @@ class TestGroupSave : public QObject
     TDataModule1 *m = nullptr;
 
     void exec(const QString &sql) { TestDb::exec(m_db, sql); }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     void openGroup(int no)
     {
         Dataset &g = *m->ZQuery_Grublar;

@@ -29,16 +29,7 @@ class TestGenerator : public QObject
         s.firstGroupStart = QDate(2025, 6, 2);
         return s;
     }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql) || !q.next()) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-            return QVariant();
-        }
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     bool load(quint64 seed, QString *error)
     {
         DataGenerator::Options o;

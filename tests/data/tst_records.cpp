@@ -21,14 +21,7 @@ class TestRecords : public QObject
     TDataModule1 *m = nullptr;
 
     void exec(const QString &sql) { TestDb::exec(m_db, sql); }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -24,14 +24,7 @@ class TestFatura : public QObject
     TDataModule1 *m_dm = nullptr;
 
     void exec(const QString &sql) { TestDb::exec(m_db, sql); }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     QString money(const QString &sql) { return Money::fromVariant(scalar(sql)).toPlain(2); }
     qint64 taksit(qint64 kursiyer, int no, const char *tutar)
     {

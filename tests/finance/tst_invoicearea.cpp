@@ -32,14 +32,7 @@ class TestInvoiceArea : public QObject
     RecordingSink m_sink;
     TDataModule1 *m_dm = nullptr;
 
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     static TForm_Faturalar *openScreen()
     {
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -18,13 +18,7 @@ class TestTraineeClipboard : public QObject
     TDataModule1 *m = nullptr;
 
     void exec(const QString &sql) { TestDb::exec(m_db, sql); }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     int count(const QString &sql) { return scalar(sql).toInt(); }
     // Group A's list in SiraNo order, group row on `group`.
     void openGroup(int group)

@@ -27,13 +27,7 @@ class TestBelgeler : public QObject
     int m_pdfs = 0;
 
     void exec(const QString &sql) { TestDb::exec(m_db, sql); }
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     // Renders what the report component holds and returns the text of the PDF.
     QString pdfText(const QString &name)
     {

@@ -16,14 +16,7 @@ class TestTaksitPlani : public QObject
     Q_OBJECT
     QSqlDatabase m_db;
 
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql) || !q.next())
-            return {};
-        return q.value(0);
-    }
+    QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
     int kursiyerEkle()
     {
         QSqlQuery q(m_db);

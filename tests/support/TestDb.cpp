@@ -59,6 +59,17 @@ void exec(QSqlDatabase db, const QString &sql)
         fatal(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
 }
 
+QVariant scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql) || !q.next()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return QVariant();
+    }
+    return q.value(0);
+}
+
 TDataModule1 *dataModule(QObject *parent, const QSqlDatabase &db, MessageSink *sink, SessionValues *session)
 {
     auto *dm = new TDataModule1(parent);

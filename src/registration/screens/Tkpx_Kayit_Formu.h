@@ -1,8 +1,11 @@
 #pragma once
 
+#include "registration/TraineeBalance.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class DbLineEdit;
 class KayitAlanlari;
@@ -68,6 +71,9 @@ public:
     void sonraki();
     void bakiyeleriYenile(bool toplamBakiyeDe = false);
     void acilTutariYenile();
+    // The current trainee's balance with the row put into edit mode; nothing (after
+    // a message) when there is no trainee or it cannot be read.
+    std::optional<TraineeBalance> guncelBakiye();
     void faturaBilgileriniDoldur();
     // Photo: the look-up returns the number of photo rows of the identity number.
     int resimAra();

@@ -196,20 +196,29 @@ void Tkpx_Kayit_Formu::basligiAyarla()
         setWindowTitle(RegistrationRules::caption(*k));
 }
 
-void Tkpx_Kayit_Formu::bakiyeleriYenile(bool toplamBakiyeDe)
+std::optional<TraineeBalance> Tkpx_Kayit_Formu::guncelBakiye()
 {
     Dataset *k = m_dm.ZQuery_Kursiyerler;
     if (k->currentRow() < 0)
-        return;
+        return std::nullopt;
     const TraineeBalance b =
         TraineeBalance::compute(m_dm.database(), k->value(u"id"_s), QDate::currentDate());
     if (!b.ok) {
         AppMessages::error(b.error, QString(), this);
-        return;
+        return std::nullopt;
     }
     if (!k->isEditing())
         k->edit();
-    b.toComputed(*k);
+    return b;
+}
+
+void Tkpx_Kayit_Formu::bakiyeleriYenile(bool toplamBakiyeDe)
+{
+    const std::optional<TraineeBalance> b = guncelBakiye();
+    if (!b)
+        return;
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    b->toComputed(*k);
     if (toplamBakiyeDe)
         k->setComputedValue(k->currentRow(), u"calc_ToplamBakiye"_s,
                             QVariant::fromValue(Money::fromVariant(k->value(u"ToplamKursUcreti"_s)) -
@@ -218,18 +227,10 @@ void Tkpx_Kayit_Formu::bakiyeleriYenile(bool toplamBakiyeDe)
 
 void Tkpx_Kayit_Formu::acilTutariYenile()
 {
-    Dataset *k = m_dm.ZQuery_Kursiyerler;
-    if (k->currentRow() < 0)
-        return;
-    const TraineeBalance b =
-        TraineeBalance::compute(m_dm.database(), k->value(u"id"_s), QDate::currentDate());
-    if (!b.ok) {
-        AppMessages::error(b.error, QString(), this);
-        return;
+    if (const std::optional<TraineeBalance> b = guncelBakiye()) {
+        Dataset *k = m_dm.ZQuery_Kursiyerler;
+        k->setComputedValue(k->currentRow(), u"calc2AcilOdenmesiGereken"_s, QVariant::fromValue(b->urgent));
     }
-    if (!k->isEditing())
-        k->edit();
-    k->setComputedValue(k->currentRow(), u"calc2AcilOdenmesiGereken"_s, QVariant::fromValue(b.urgent));
 }
 
 void Tkpx_Kayit_Formu::faturaBilgileriniDoldur()
