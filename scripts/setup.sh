@@ -9,7 +9,7 @@ mode="${1:-run}"
 build="${VN7_BUILD_DIR:-$root/build}"
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev libqt6sql6-mysql qt6-serialport-dev qt6-multimedia-dev libgl-dev libqt6svg6 qt6-translations-l10n
   mariadb-server mariadb-client
   libsodium-dev libxlsxwriter-dev libzip-dev
@@ -34,7 +34,7 @@ install_packages() {
 configure_and_build() {
   local werror=OFF
   [ "${CI:-}" = true ] && werror=ON
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VN7_BUILD_TYPE:-RelWithDebInfo}" -DVN7_WERROR="$werror"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VN7_BUILD_TYPE:-Release}" -DVN7_UNITY="${VN7_UNITY:-ON}" -DVN7_WERROR="$werror"
   cmake --build "$build" --parallel "$(nproc)"
 }
 
