@@ -291,6 +291,9 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
         if (!box)
             return;
         seen << box->text();
+        if (const QString shots = qEnvironmentVariable("VN7_SHOTS"); !shots.isEmpty())
+            box->grab().save(
+                QDir(shots).filePath(u"yedek_soru_%1_%2.png"_s.arg(archiveKind).arg(seen.size())));
         for (QAbstractButton *b : box->buttons())
             if (b->text() == answer || box->buttons().size() == 1) {
                 b->click();
