@@ -63,29 +63,37 @@ do_init() {
 
 random_password() { head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
 
+save_password() {
+  if [ -n "${VN7_PASSWORD_FILE:-}" ]; then
+    (umask 077; printf '%s' "$1" >"$VN7_PASSWORD_FILE")
+  elif [ -x "$here/VelunatAyar" ]; then
+    printf '%s' "$1" | "$here/VelunatAyar" baglanti --sunucu "127.0.0.1:$PORT" --veritabani "$DBNAME" \
+        --kullanici "$DBUSER" --db-yolu "$DATADIR/"
+  else
+    echo "Ayar aracı (VelunatAyar) bulunamadı." >&2
+    return 1
+  fi
+}
+
 # First start: the database and the program's account. The account password is made
-# here, never built in, and handed to the settings file in its protected form.
+# here, never built in, and handed to the settings file in its protected form before
+# the account exists: a start that fails on the way leaves no account whose password
+# nobody knows, and the next start does it all again.
 bootstrap() {
   if client -N -e "SHOW DATABASES LIKE '$DBNAME'" | grep -q .; then return 0; fi
   local pw grants
   pw="$(random_password)"
+  save_password "$pw" || die "Veritabanı şifresi ayar dosyasına yazılamadı; veritabanı oluşturulmadı."
   if [ "${VN7_DB_GRANT_ALL:-0}" = 1 ]; then grants="*.*"; else grants="\`$DBNAME\`.*"; fi
-  client <<SQL
-CREATE DATABASE IF NOT EXISTS \`$DBNAME\` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci;
+  # the database comes last, so its presence means the whole first start went through
+  client <<SQL || die "Veritabanı hesabı oluşturulamadı."
 CREATE OR REPLACE USER '$DBUSER'@'127.0.0.1' IDENTIFIED BY '$pw';
 CREATE OR REPLACE USER '$DBUSER'@'localhost' IDENTIFIED BY '$pw';
 GRANT ALL PRIVILEGES ON $grants TO '$DBUSER'@'127.0.0.1';
 GRANT ALL PRIVILEGES ON $grants TO '$DBUSER'@'localhost';
 FLUSH PRIVILEGES;
+CREATE DATABASE IF NOT EXISTS \`$DBNAME\` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci;
 SQL
-  if [ -n "${VN7_PASSWORD_FILE:-}" ]; then
-    (umask 077; printf '%s' "$pw" >"$VN7_PASSWORD_FILE")
-  elif [ -x "$here/VelunatAyar" ]; then
-    printf '%s' "$pw" | "$here/VelunatAyar" baglanti --sunucu "127.0.0.1:$PORT" --veritabani "$DBNAME" \
-        --kullanici "$DBUSER" --db-yolu "$DATADIR/"
-  else
-    die "Ayar aracı (VelunatAyar) bulunamadı; veritabanı şifresi kaydedilemedi."
-  fi
   echo "Veritabanı \"$DBNAME\" oluşturuldu."
 }
 

@@ -237,6 +237,14 @@ void TDataModule1::attachMoneyRules()
     ZQuery_ogretmen_yapilan_odemeler->addNewRecordHook(
         [](Dataset &d) { d.setValue(u"tarih"_s, QDate::currentDate()); });
 
+    // A new user has no rights until they are given: what the card's boxes show
+    // is what is stored.
+    ZQuery_Users->addNewRecordHook([](Dataset &d) {
+        d.setValue(u"yazma_izni"_s, u"Kısıtlı"_s);
+        for (const QString &c : {u"KursiyerIzni"_s, u"MuhasebeIzni"_s, u"TeklifIzni"_s})
+            d.setValue(c, u"Hayır"_s);
+    });
+
     // Teacher balances: what was paid to the teacher against the lesson rows that
     // name the teacher.
     ZQuery_Ogretmen->setComputeHook([this](Dataset &d, int first, int last) {

@@ -402,8 +402,16 @@ Money ReportExpander::sum(const QString &datasetName, const QString &field)
             warn(u"Bilinmeyen alan: %1.\"%2\""_s.arg(datasetName, field));
         for (int r = 0; column >= 0 && r < ds->rowCount(); ++r) {
             const QVariant v = ds->value(r, column);
-            if (!v.isNull() && v.isValid())
-                total += Money::fromVariant(v);
+            if (!v.isNull() && v.isValid()) {
+                bool ok = true;
+                const std::optional<Money> s = total.checkedAdd(Money::fromVariant(v, &ok));
+                if (!s || !ok) {
+                    warn(u"Toplam hesaplanamadı: %1.\"%2\""_s.arg(datasetName, field));
+                    total = Money();
+                    break;
+                }
+                total = *s;
+            }
         }
     }
     m_sums.insert(key, total);

@@ -146,6 +146,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
         QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        TestDb::signInAdministrator(m_dm);
         MakbuzYazici::component(*m_dm).setProgramFolder(m_dir.path());
         m_boxes = new MessageBoxWatcher(this);
 
