@@ -25,7 +25,8 @@ namespace Schema {
 
 namespace {
 
-constexpr int CurrentVersion = 1;
+// 2: index on odeme (Oogretmen, OOdemeTarihi, OOdemeMiktari) for the teachers' accounts.
+constexpr int CurrentVersion = 2;
 
 TableDef versionTable()
 {
