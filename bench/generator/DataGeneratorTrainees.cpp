@@ -276,7 +276,8 @@ std::optional<Money> DataGenerator::writePayments(const Group &g, int traineeId,
                            QString(),
                            QString(),
                            QString(),
-                           QString()}))
+                           QString(),
+                           g.lessonTeacher.isEmpty() ? QVariant() : QVariant(g.lessonTeacher)}))
             return fail(m_odeme->lastError());
         paid += brought;
         return true;

@@ -25,6 +25,8 @@ namespace Schema {
 
 namespace {
 
+// 2: index on odeme (Oogretmen, OOdemeTarihi, OOdemeMiktari) for the teachers' accounts;
+//    explicit user rights and unique exact login names.
 constexpr int CurrentVersion = 2;
 
 TableDef versionTable()

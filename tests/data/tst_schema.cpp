@@ -213,6 +213,8 @@ private Q_SLOTS:
         QCOMPARE(indexes(db, u"kursiyerler"_s).value(u"ix_GrupKayitNo"_s), QStringList{u"GrupKayitNo"_s});
         QCOMPARE(indexes(db, u"odeme"_s).value(u"ix_OHKNo_OOdemeMiktari_OGetirdigiMiktar"_s),
                  (QStringList{u"OHKNo"_s, u"OOdemeMiktari"_s, u"OGetirdigiMiktar"_s}));
+        QCOMPARE(indexes(db, u"odeme"_s).value(u"ix_Oogretmen_OOdemeTarihi_OOdemeMiktari"_s),
+                 (QStringList{u"Oogretmen"_s, u"OOdemeTarihi"_s, u"OOdemeMiktari"_s}));
         QCOMPARE(indexes(db, u"opduser"_s).value(u"ux_loginname"_s), QStringList{u"loginname"_s});
         QCOMPARE(indexes(db, u"sys_var"_s).value(u"PRIMARY"_s), QStringList{u"sys_name"_s});
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/TeacherArea.h"
 #include "mainwindow/screens/TraineeArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
@@ -13,5 +14,6 @@ QList<AreaInstaller> areaInstallers()
         installTraineeArea,
         installMoneyArea,
         installInvoiceArea,
+        installTeacherArea,
     };
 }
