@@ -1,5 +1,6 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
+#include "mainwindow/screens/ExamListArea.h"
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
@@ -9,9 +10,6 @@
 QList<AreaInstaller> areaInstallers()
 {
     return {
-        installFrameScreens,
-        installTraineeArea,
-        installMoneyArea,
-        installInvoiceArea,
+        installFrameScreens, installTraineeArea, installMoneyArea, installInvoiceArea, installExamListArea,
     };
 }
