@@ -62,14 +62,11 @@ ExamListScreen::ExamListScreen(TDataModule1 &dm, SessionValues &session, ReportC
     // The other columns stay in the grid, hidden, for whoever shows them.
     m_grid->setVisibleFields(fields);
     m_grid->setFooterSummary(u"CuzdanAdiSoyadi"_s, DataGrid::SummaryKind::Count);
+    m_grid->setFilterRowVisible(false);
     gridLayout->addWidget(m_grid);
 
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(m_programmeGroup, 2);
-    middle->addWidget(gridGroup, 3);
-
     m_buttons = new QWidget(this);
-    auto *buttons = new QHBoxLayout(m_buttons);
+    auto *buttons = new QVBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     for (const ExamListChoice::PrintDef &d : ExamListChoice::prints(kind)) {
         QPushButton *b = addButton(d.caption);
@@ -81,10 +78,14 @@ ExamListScreen::ExamListScreen(TDataModule1 &dm, SessionValues &session, ReportC
     buttons->addStretch();
     buttons->addWidget(m_design);
 
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_programmeGroup, 2);
+    middle->addWidget(gridGroup, 5);
+    middle->addWidget(m_buttons);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
-    layout->addWidget(m_buttons);
 
     connect(m_exam, &QComboBox::activated, this, [this](int index) {
         const QVariant key = m_exam->itemData(index);
@@ -102,7 +103,7 @@ ExamListScreen::ExamListScreen(TDataModule1 &dm, SessionValues &session, ReportC
         sync();
     });
 
-    resize(1040, 620);
+    resize(1100, 620);
     refreshExams();
     sync();
 }
@@ -110,8 +111,8 @@ ExamListScreen::ExamListScreen(TDataModule1 &dm, SessionValues &session, ReportC
 QPushButton *ExamListScreen::addButton(const QString &caption)
 {
     auto *b = new QPushButton(caption, m_buttons);
-    // Before the stretch that keeps "&Rapor Tasarımı" on the right.
-    static_cast<QHBoxLayout *>(m_buttons->layout())->insertWidget(m_buttonCount++, b);
+    // Before the stretch that keeps "&Rapor Tasarımı" at the bottom.
+    static_cast<QVBoxLayout *>(m_buttons->layout())->insertWidget(m_buttonCount++, b);
     return b;
 }
 
@@ -217,10 +218,9 @@ void ExamListScreen::showEvent(QShowEvent *event)
     QRect frame = frameGeometry();
     frame.moveCenter(owner ? owner->frameGeometry().center() : available.center());
     if (available.isValid()) {
-        frame.moveLeft(qBound(available.left(), frame.left(),
-                              qMax(available.left(), available.right() - frame.width())));
-        frame.moveTop(
-            qBound(available.top(), frame.top(), qMax(available.top(), available.bottom() - frame.height())));
+        const QPoint last = available.bottomRight() + QPoint(1, 1) - QPoint(frame.width(), frame.height());
+        frame.moveLeft(qBound(available.left(), frame.left(), qMax(available.left(), last.x())));
+        frame.moveTop(qBound(available.top(), frame.top(), qMax(available.top(), last.y())));
     }
     move(frame.topLeft());
 }
