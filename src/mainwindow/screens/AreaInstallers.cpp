@@ -1,5 +1,6 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
+#include "mainwindow/screens/ExamListArea.h"
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
@@ -15,5 +16,6 @@ QList<AreaInstaller> areaInstallers()
         installMoneyArea,
         installInvoiceArea,
         installTeacherArea,
+        installExamListArea,
     };
 }
