@@ -237,7 +237,6 @@ void TDataModule1::attachMoneyRules()
     ZQuery_ogretmen_yapilan_odemeler->addNewRecordHook(
         [](Dataset &d) { d.setValue(u"tarih"_s, QDate::currentDate()); });
 
-<<<<<<< HEAD
     // A new user has no rights until they are given: what the card's boxes show
     // is what is stored.
     ZQuery_Users->addNewRecordHook([](Dataset &d) {
@@ -246,10 +245,6 @@ void TDataModule1::attachMoneyRules()
             d.setValue(c, u"Hayır"_s);
     });
 
-    // Teacher balances: what was paid to the teacher against the lesson rows that
-    // name the teacher.
-    ZQuery_Ogretmen->setComputeHook([this](Dataset &d, int first, int last) {
-=======
     // Teacher balances: what the lesson rows that name the teacher earned against what
     // was paid to the teacher. Names are matched by the server, as the lessons list
     // matches them; the sums come as ten-thousandths, exact and quick to read.
@@ -268,7 +263,6 @@ void TDataModule1::attachMoneyRules()
         const int cols[] = {d.fieldIndex(u"calcAlacak"_s), d.fieldIndex(u"calcBorc"_s),
                             d.fieldIndex(u"calcBakiyee"_s)};
         const int idCol = d.fieldIndex(u"id"_s);
->>>>>>> teachers
         KeyList ids;
         for (int r = first; r <= last; ++r)
             ids.add(d.valueAt(r, idCol));
