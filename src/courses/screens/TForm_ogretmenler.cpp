@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "ui/AppMessages.h"
+#include "ui/RecordCommands.h"
 #include "ui/DataGrid.h"
 #include "ui/DbComboBox.h"
 #include "ui/DbDateEdit.h"
@@ -335,33 +336,19 @@ void TForm_ogretmenler::appendTeacher()
 
 void TForm_ogretmenler::saveTeacher()
 {
-    Dataset *t = m_dm.ZQuery_Ogretmen;
     finishTyping();
-    if (!t->isOpen() || t->currentRow() < 0)
-        return;
-    // A refused save leaves the row in its edit state; the dataset has said why.
-    if (t->edit())
-        t->post();
+    RecordCommands::save(*m_dm.ZQuery_Ogretmen);
 }
 
 void TForm_ogretmenler::editTeacher()
 {
-    Dataset *t = m_dm.ZQuery_Ogretmen;
-    if (t->isOpen() && t->currentRow() >= 0)
-        t->edit();
+    RecordCommands::edit(*m_dm.ZQuery_Ogretmen);
 }
 
 void TForm_ogretmenler::deleteTeacher()
 {
-    Dataset *t = m_dm.ZQuery_Ogretmen;
-    if (!t->isOpen() || t->currentRow() < 0)
-        return;
-    if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(), this))
-        return;
     // The teacher's payments, lessons and groups stay as they are.
-    if (!t->remove())
-        return;
-    AppMessages::info(u"Kayıt başarıyla silindi"_s, QString(), this);
+    RecordCommands::askAndRemove(*m_dm.ZQuery_Ogretmen, this);
 }
 
 void TForm_ogretmenler::appendPayment()

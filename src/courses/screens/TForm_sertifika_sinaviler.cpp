@@ -4,6 +4,7 @@
 #include "courses/screens/WindowPlacement.h"
 #include "data/DataModule.h"
 #include "ui/AppMessages.h"
+#include "ui/RecordCommands.h"
 #include "ui/DataGrid.h"
 #include "ui/DbDateEdit.h"
 #include "ui/DbLineEdit.h"
@@ -126,28 +127,17 @@ void TForm_sertifika_sinaviler::appendExam()
 
 void TForm_sertifika_sinaviler::saveExam()
 {
-    Dataset *s = m_dm.ZQuery_Sertifika_Sinavi;
     finishTyping();
-    if (s->isOpen() && s->currentRow() >= 0 && s->edit())
-        s->post();
+    RecordCommands::save(*m_dm.ZQuery_Sertifika_Sinavi);
 }
 
 void TForm_sertifika_sinaviler::editExam()
 {
-    Dataset *s = m_dm.ZQuery_Sertifika_Sinavi;
-    if (s->isOpen() && s->currentRow() >= 0)
-        s->edit();
+    RecordCommands::edit(*m_dm.ZQuery_Sertifika_Sinavi);
 }
 
 void TForm_sertifika_sinaviler::deleteExam()
 {
-    Dataset *s = m_dm.ZQuery_Sertifika_Sinavi;
-    if (!s->isOpen() || s->currentRow() < 0)
-        return;
-    if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(), this))
-        return;
     // Groups that name the exam keep its key.
-    if (!s->remove())
-        return;
-    AppMessages::info(u"Kayıt başarıyla silindi"_s, QString(), this);
+    RecordCommands::askAndRemove(*m_dm.ZQuery_Sertifika_Sinavi, this);
 }
