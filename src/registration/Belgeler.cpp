@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/ListQueries.h"
 #include "finance/Fatura.h"
-#include "mainwindow/LodraConUtil.h"
+#include "text/LodraConUtil.h"
 #include "report/ReportComponent.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "data/RunningNumbers.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
-#include "mainwindow/LodraConUtil.h"
+#include "text/LodraConUtil.h"
 #include "registration/OdemeKayitlari.h"
 #include "registration/TaksitPlani.h"
 

@@ -1,7 +1,7 @@
 #include "registration/TaksitPlani.h"
 
 #include "data/Transaction.h"
-#include "mainwindow/LodraConUtil.h"
+#include "text/LodraConUtil.h"
 #include "registration/OdemeKayitlari.h"
 
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Money.h"
-#include "mainwindow/AmountInWords.h"
+#include "text/AmountInWords.h"
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/AreaInstallers.h"
 #include "mainwindow/screens/MainWindowStyle.h"
