@@ -1,5 +1,6 @@
 #include "registration/Tahsilat.h"
 
+#include "data/Dataset.h"
 #include "data/RunningNumbers.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
@@ -247,6 +248,33 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
         return r;
     }
     r.ok = true;
+    return r;
+}
+
+std::optional<TahsilatSonucu> Tahsilat::satiriKaydet(QSqlDatabase db, Dataset &odeme, const QString &kullanici,
+                                                     QString *hata)
+{
+    // the row's own columns and its cash posting are one write
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (hata)
+            *hata = t.lastError();
+        return std::nullopt;
+    }
+    if (!odeme.post())
+        return std::nullopt;
+    TahsilatGirdisi g;
+    g.okNo = odeme.value(u"OKNo"_s).toInt();
+    g.getirdigiMiktar = Money::fromVariant(odeme.value(u"OGetirdigiMiktar"_s));
+    g.getirdigiTarih = odeme.value(u"OGetirdigiTarih"_s).toDate();
+    g.tahsilatTuru = odeme.text(u"OTahsilatTuruDurumu"_s);
+    g.odemeTuru = odeme.text(u"OOdemeTuru"_s);
+    g.aciklama = odeme.text(u"OAciklama"_s);
+    TahsilatSonucu r = kaydet(db, g, kullanici);
+    if (r.ok && !t.commit()) {
+        r.ok = false;
+        r.hata = t.lastError();
+    }
     return r;
 }
 

@@ -267,3 +267,11 @@ bool TaksitPlani::toplamlariHesapla(QSqlDatabase db, int kursiyerId, QString *er
     q.addBindValue(kursiyerId);
     return run(q, error);
 }
+
+QString TaksitPlani::odemeTuru(QSqlDatabase db, int kursiyerId)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT OdemeTuru FROM kursiyerler WHERE id = ?"_s);
+    q.addBindValue(kursiyerId);
+    return (q.exec() && q.next()) ? q.value(0).toString().trimmed() : QString();
+}

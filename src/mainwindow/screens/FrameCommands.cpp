@@ -4,6 +4,7 @@
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "report/ReportComponent.h"
 #include "report/screens/TfrmRaporTasarimi.h"
+#include "session/UserRules.h"
 #include "session/screens/TForm_kullanicilar.h"
 #include "ui/AppMessages.h"
 
@@ -16,8 +17,7 @@ void installFrameScreens(TfrmAnaForm &main)
     main.setCommandHandler(u"kullanicilar"_s, [&main] {
         static QPointer<TForm_kullanicilar> card;
         TDataModule1 &dm = main.dataModule();
-        dm.ZQuery_Users->setSql(u"Select * from opduser"_s);
-        dm.ZQuery_Users->open();
+        UserRules::openUsers(dm);
         if (!card)
             card = new TForm_kullanicilar(dm, &main);
         card->show();

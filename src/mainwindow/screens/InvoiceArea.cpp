@@ -4,6 +4,7 @@
 #include "finance/Fatura.h"
 #include "finance/FaturaArama.h"
 #include "finance/FaturaKayit.h"
+#include "finance/FinanceLists.h"
 #include "finance/screens/TForm_Faturalar.h"
 #include "finance/screens/TForm_Urunler.h"
 #include "finance/screens/TForm_odemeturu.h"
@@ -68,13 +69,7 @@ void faturaListesi(TfrmAnaForm &main, int yon)
     Dataset *f = dm.ZQuery_Fatura;
     f->close();
     f->clearParams();
-    if (yon == 0) {
-        f->setSql(u"select * from kpx_fatura_hareket ORDER BY fatura_tarihi DESC"_s);
-    } else {
-        f->setSql(u"select * from kpx_fatura_hareket where gc = :gc ORDER BY fatura_tarihi DESC"_s);
-        f->setParam(u"gc"_s, yon);
-    }
-    f->open();
+    openInvoices(dm, yon);
     satirlariAc(main);
 }
 
@@ -218,8 +213,7 @@ void sayfaAcildi(TfrmAnaForm &main, const QString &sayfa)
             return;
         h->close();
         h->clearParams();
-        h->setSql(u"select * from kpx_fatura_hareket_detay order by fatura_belge_no"_s);
-        h->open();
+        openInvoiceLineReport(dm);
     } else if (sayfa == u"Stok Mevcudu"_s) {
         dm.ZQueryStokMevcudu->close();
         dm.ZQueryStokMevcudu->open();
@@ -304,8 +298,7 @@ void installInvoiceArea(TfrmAnaForm &main)
         ekran->show();
         ekran->raise();
         d.ZQuery_Urunler->close();
-        d.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
-        d.ZQuery_Urunler->open();
+        openProducts(d);
     });
     main.setCommandHandler(u"odemeTurleri"_s, [&main] {
         static QPointer<TForm_odemeturu> ekran;
@@ -315,8 +308,7 @@ void installInvoiceArea(TfrmAnaForm &main)
         ekran->show();
         ekran->raise();
         d.ZQueryOdemeTurleri->close();
-        d.ZQueryOdemeTurleri->setSql(u"Select * from odeme_turu"_s);
-        d.ZQueryOdemeTurleri->open();
+        openPaymentTypes(d);
     });
 
     main.setCommandHandler(u"fatura.ekle"_s, [&main] {

@@ -3,13 +3,16 @@
 #include "registration/screens/KursiyerOdemeAlani.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 
+#include "courses/CourseLists.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
+#include "finance/FinanceLists.h"
 #include "finance/Kasa.h"
 #include "finance/screens/TForm_kasa.h"
 #include "mainwindow/TaksitListeleri.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/RegistrationLists.h"
 #include "registration/screens/MakbuzYazici.h"
 #include "registration/screens/TaksitOdemePaneli.h"
 #include "session/AyarDosyalari.h"
@@ -118,11 +121,8 @@ void odemePaneliAc(TfrmAnaForm &main, int kursiyerId)
         k->refresh();
     if (kasaId > 0) {
         main.selectNavigationGroup(TfrmAnaForm::Kasa);
-        Dataset *c = dm.ZQuery_Kasa;
-        c->close();
-        c->setSql(u"SELECT * from kasa WHERE id = :id"_s);
-        c->setParam(u"id"_s, kasaId);
-        c->open();
+        dm.ZQuery_Kasa->close();
+        openCashRow(dm, kasaId);
     }
 }
 
@@ -324,16 +324,10 @@ void kursiyereGit(TfrmAnaForm &main, int row)
     const QVariant grup = t->value(row, u"GKNo"_s);
     const QVariant kursiyer = t->value(row, u"id"_s);
     main.selectNavigationGroup(TfrmAnaForm::Kursiyer);
-    Dataset *g = dm.ZQuery_Grublar;
-    g->close();
-    g->setSql(u"SELECT * FROM grub WHERE GKNo = :gkno"_s);
-    g->setParam(u"gkno"_s, grup);
-    g->open();
-    Dataset *k = dm.ZQuery_Kursiyerler;
-    k->close();
-    k->setSql(u"SELECT * FROM kursiyerler WHERE id = :id"_s);
-    k->setParam(u"id"_s, kursiyer);
-    k->open();
+    dm.ZQuery_Grublar->close();
+    openGroup(dm, grup);
+    dm.ZQuery_Kursiyerler->close();
+    openTrainee(dm, kursiyer);
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include "data/DataModule.h"
 #include "data/Money.h"
+#include "courses/CourseLists.h"
+#include "finance/FinanceLists.h"
+#include "mainwindow/MainLists.h"
+#include "messaging/MessagingLists.h"
+#include "registration/RegistrationLists.h"
 #include "text/AmountInWords.h"
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/AreaInstallers.h"
@@ -45,11 +50,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 TfrmAnaForm *g_main = nullptr;
-
-QString sqlDate(const QDate &d)
-{
-    return d.toString(u"yyyy-MM-dd"_s);
-}
 } // namespace
 
 TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
@@ -613,14 +613,10 @@ void TfrmAnaForm::firstShow()
     }
     m_session.FaturaYonu = 1;
 
-    Dataset *g = m_dm.ZQuery_Grublar;
-    g->setSql(u"select * from grub where GKursDurumu = 'Devam Ediyor'"_s);
-    if (g->open())
-        g->last();
-    m_dm.ZQueryOdemeTurleri->setSql(u"Select * from odeme_turu"_s);
-    m_dm.ZQueryOdemeTurleri->open();
-    m_dm.ZQuery_Kurum->setSql(u"Select * from kurum"_s);
-    if (m_dm.ZQuery_Kurum->open())
+    if (openGroupsInProgress(m_dm))
+        m_dm.ZQuery_Grublar->last();
+    openPaymentTypes(m_dm);
+    if (openInstitution(m_dm))
         m_session.KurumKodu = m_dm.ZQuery_Kurum->text(u"KKursKodu"_s);
     for (Dataset *d : {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Konular, m_dm.ZQuery_Grpprog,
                        m_dm.ZQuery_Sertifika_Sinavi, m_dm.ZQuery_Ogretmen})
@@ -637,9 +633,8 @@ void TfrmAnaForm::firstShow()
 
     // Start-up reminders and the follow-up panel belong to the areas that own them; they
     // run through the navigation hooks of group 0 and the follow-up dataset below.
-    Dataset *due = m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma;
-    due->setParam(u"tarih"_s, QDate::currentDate());
-    const bool anyDue = due->open() && due->recordCount() > 0;
+    const bool anyDue = openInterviewsDue(m_dm, QDate::currentDate()) &&
+                        m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma->recordCount() > 0;
     if (anyDue || m_session.GORUSULMESI_GEREKENLER_PANELI == u"Evet"_s)
         setFollowUpPanelVisible(true, false);
 }
@@ -769,17 +764,8 @@ bool TfrmAnaForm::requeryGroup(int index)
     switch (index) {
     case Kursiyer: {
         Dataset *k = m_dm.ZQuery_Kursiyerler;
-        k->setSql(
-            u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' "
-            u"ORDER BY id"_s);
-        k->setParam(u"grup"_s,
-                    m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
-        k->open();
-        Dataset *c = m_dm.ZQuery_Kasa;
-        c->setSql(u"SELECT * from kasa WHERE musid = :musid AND COALESCE(SilindiMi, '') <> 'Evet' "
-                  u"ORDER BY tarih DESC"_s);
-        c->setParam(u"musid"_s, k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant());
-        c->open();
+        openGroupTrainees(m_dm, m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
+        openCashOfTrainee(m_dm, k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant());
         showToolbar(u"Adres Defteri"_s);
         showTopPage(u"Kursiyer İşlemleri"_s);
         onInnerPage(activeInnerPage());
@@ -790,13 +776,8 @@ bool TfrmAnaForm::requeryGroup(int index)
         showTopPage(u"Taksitler"_s);
         return true;
     case Kasa: {
-        m_dm.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
-        m_dm.ZQuery_Urunler->open();
-        Dataset *c = m_dm.ZQuery_Kasa;
-        c->setSql(u"SELECT * from kasa WHERE tarih = :bugun AND COALESCE(SilindiMi, '') <> 'Evet' "
-                  u"ORDER BY saat DESC"_s);
-        c->setParam(u"bugun"_s, sqlDate(QDate::currentDate()));
-        c->open();
+        openProducts(m_dm);
+        openCashOfDay(m_dm, QDate::currentDate());
         showToolbar(u"Kasa"_s);
         showTopPage(u"Kasa"_s);
         return true;
@@ -806,49 +787,35 @@ bool TfrmAnaForm::requeryGroup(int index)
         m_nav->setGroupCaption(Fatura, yon == 0  ? u"Fatura Tümü"_s
                                        : yon < 0 ? u"Fatura Alış"_s
                                                  : u"Fatura Satış"_s);
-        if (yon != 0) {
-            Dataset *f = m_dm.ZQuery_Fatura;
-            f->setSql(u"select * from kpx_fatura_hareket where gc = :gc ORDER BY fatura_tarihi DESC"_s);
-            f->setParam(u"gc"_s, yon);
-            f->open();
-        }
-        m_dm.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
-        m_dm.ZQuery_Urunler->open();
-        m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
-        m_dm.ZQuery_firmalar->open();
+        if (yon != 0)
+            openInvoices(m_dm, yon);
+        openProducts(m_dm);
+        openCompanies(m_dm);
         showToolbar(u"Fatura"_s);
         showTopPage(u"Fatura"_s);
         return true;
     }
     case EvrakDefteri: {
-        Dataset *e = m_dm.ZQuery_Evrak_Defteri;
-        e->setSql(u"Select * from evrak_defteri where gelen_giden = :yon"_s);
-        e->setParam(u"yon"_s, m_session.EvrakYonu);
-        e->open();
+        openDocumentRegister(m_dm, m_session.EvrakYonu);
         showToolbar(QString());
         showTopPage(u"Evrak Defteri"_s);
         return true;
     }
     case Firmalar:
-        m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
-        m_dm.ZQuery_firmalar->open();
+        openCompanies(m_dm);
         showToolbar(u"Firmalar"_s);
         showTopPage(u"Firmalar"_s);
         return true;
     case Teklifler:
-        m_dm.ZQuery_firmalar_teklif->setSql(u"select * from firmalar_teklif"_s);
-        m_dm.ZQuery_firmalar_teklif->open();
-        m_dm.ZQuery_firmalar_teklif_detay->setSql(u"select * from firmalar_teklif_detay"_s);
-        m_dm.ZQuery_firmalar_teklif_detay->open();
+        openOffers(m_dm);
+        openOfferLines(m_dm);
         m_dm.ZQuery_firmalar_teklif_detay_firma->open();
         showToolbar(u"Firmalar"_s);
         showTopPage(u"Teklifler"_s);
         return true;
     case AdayGorusmeleri:
-        m_dm.ZQueryAdaylar->setSql(u"Select * from Adaylar"_s);
-        m_dm.ZQueryAdaylar->open();
-        m_dm.ZQueryAdaylarGorusmeler->setSql(u"Select * from adaylar_gorusmeler"_s);
-        m_dm.ZQueryAdaylarGorusmeler->open();
+        openCandidates(m_dm);
+        openCandidateInterviews(m_dm);
         m_candidateTabs->setCurrentIndex(0);
         showToolbar(u"Adaylar"_s);
         showTopPage(u"Adaylar"_s);

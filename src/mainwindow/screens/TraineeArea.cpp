@@ -1,5 +1,6 @@
 #include "mainwindow/screens/TraineeArea.h"
 
+#include "courses/CourseLists.h"
 #include "courses/screens/TForm_grpdevre.h"
 #include "courses/screens/TForm_grubler.h"
 #include "courses/screens/TForm_gruplar.h"
@@ -229,17 +230,17 @@ void TraineeArea::installCommands()
     m_main.setCommandHandler(u"devreler"_s, [this, &dm] {
         if (!m_periods)
             m_periods = new TForm_grpdevre(dm, &m_main);
-        m_periods->showList(u"Select * from grpdevre"_s);
+        m_periods->showList(openPeriods);
     });
     m_main.setCommandHandler(u"konular"_s, [this, &dm] {
         if (!m_subjects)
             m_subjects = new TForm_konu(dm, &m_main);
-        m_subjects->showList(u"Select * from konu"_s);
+        m_subjects->showList(openSubjects);
     });
     m_main.setCommandHandler(u"programlar"_s, [this, &dm] {
         if (!m_programmes)
             m_programmes = new TForm_gruplar(dm, &m_main);
-        m_programmes->showList(u"Select * from grpprog"_s);
+        m_programmes->showList(openProgrammes);
     });
     auto card = [this, &dm] {
         if (!m_card)

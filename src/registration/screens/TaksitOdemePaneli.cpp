@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
-#include "data/Transaction.h"
+#include "registration/RegistrationLists.h"
 #include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
 #include "registration/screens/MakbuzYazici.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -92,9 +91,7 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *
 
     m_odeme->close();
     m_odeme->clearParams();
-    m_odeme->setSql(u"select * from odeme where OHKNo = :kursiyer order by OTaksitNo"_s);
-    m_odeme->setParam(u"kursiyer"_s, m_kursiyerId);
-    if (!m_odeme->open())
+    if (!openTraineePayments(*m_odeme, m_kursiyerId))
         AppMessages::error(m_odeme->lastError(), QString(), this);
 
     m_grid = new DataGrid(this);
@@ -313,18 +310,13 @@ void TaksitOdemePaneli::durumlariGuncelle()
 
 void TaksitOdemePaneli::bakiyeyiGoster()
 {
-    QSqlQuery q(m_dm.database());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(u"SELECT CuzdanAdiSoyadi, ToplamKursUcreti, OdenenKursUcreti, KalanBakiye FROM kursiyerler "
-              "WHERE id = ?"_s);
-    q.addBindValue(m_kursiyerId);
-    if (!q.exec() || !q.next()) {
+    const std::optional<TraineeTotals> t = traineeTotals(m_dm.database(), m_kursiyerId);
+    if (!t) {
         m_bakiye->clear();
         return;
     }
     m_bakiye->setText(u"%1 — Toplam Kurs Ücreti: %2 TL   Ödenen: %3 TL   Kalan: %4 TL"_s.arg(
-        q.value(0).toString(), Money::fromVariant(q.value(1)).toTurkish(2),
-        Money::fromVariant(q.value(2)).toTurkish(2), Money::fromVariant(q.value(3)).toTurkish(2)));
+        t->adiSoyadi, t->toplam.toTurkish(2), t->odenen.toTurkish(2), t->kalan.toTurkish(2)));
 }
 
 void TaksitOdemePaneli::fiyatMiktarDegisti()
@@ -366,39 +358,23 @@ bool TaksitOdemePaneli::kaydet()
 {
     if (!m_odeme->isEditing())
         return true;
-    QSqlDatabase db = m_dm.database();
-    TahsilatSonucu r;
-    {
-        // the row's own columns and its cash posting are one write
-        Transaction t(db);
-        if (!t.isActive()) {
-            AppMessages::error(t.lastError(), QString(), this);
-            return false;
-        }
-        if (!m_odeme->post())
-            return false;
-        TahsilatGirdisi g;
-        g.okNo = m_odeme->value(u"OKNo"_s).toInt();
-        g.getirdigiMiktar = Money::fromVariant(m_odeme->value(u"OGetirdigiMiktar"_s));
-        g.getirdigiTarih = m_odeme->value(u"OGetirdigiTarih"_s).toDate();
-        g.tahsilatTuru = m_odeme->text(u"OTahsilatTuruDurumu"_s);
-        g.odemeTuru = m_odeme->text(u"OOdemeTuru"_s);
-        g.aciklama = m_odeme->text(u"OAciklama"_s);
-        r = Tahsilat::kaydet(db, g, m_dm.session().GirisAdi);
-        if (r.ok && !t.commit()) {
-            r.ok = false;
-            r.hata = t.lastError();
-        }
+    QString hata;
+    const std::optional<TahsilatSonucu> r =
+        Tahsilat::satiriKaydet(m_dm.database(), *m_odeme, m_dm.session().GirisAdi, &hata);
+    if (!r) {
+        if (!hata.isEmpty())
+            AppMessages::error(hata, QString(), this);
+        return false;
     }
     m_odeme->refresh();
     bakiyeyiGoster();
-    if (!r.ok) {
-        AppMessages::error(r.hata, QString(), this);
+    if (!r->ok) {
+        AppMessages::error(r->hata, QString(), this);
         return false;
     }
-    const QString mesaj = r.mesaj();
+    const QString mesaj = r->mesaj();
     if (!mesaj.isEmpty()) {
-        if (r.kasa == TahsilatSonucu::Kasa::Bulunamadi)
+        if (r->kasa == TahsilatSonucu::Kasa::Bulunamadi)
             AppMessages::warning(mesaj, u"Kasa İşlemleri"_s, this);
         else
             AppMessages::info(mesaj, u"Kasa İşlemleri"_s, this);
@@ -457,11 +433,7 @@ void TaksitOdemePaneli::makbuz()
         m_dm.ZQuery_Kurum->refresh();
     else
         m_dm.ZQuery_Kurum->open();
-    QSqlQuery q(db);
-    q.prepare(u"SELECT * FROM kursiyerler WHERE id = ?"_s);
-    q.addBindValue(m_kursiyerId);
-    q.exec();
-    m_kursiyer->setQuery(std::move(q));
+    loadTraineeRow(*m_kursiyer, db, m_kursiyerId);
     MakbuzYazici::onizle(m_dm, u"OdemeMakbuzu.fr3"_s, {{u"frxDBDatasetZQuery_Kursiyerler"_s, m_kursiyer}},
                          this);
 }
