@@ -1,6 +1,7 @@
 #include "registration/TaksitPlani.h"
 
 #include "data/Transaction.h"
+#include "finance/Kasa.h"
 #include "text/LodraConUtil.h"
 #include "registration/OdemeKayitlari.h"
 
@@ -120,7 +121,7 @@ std::optional<int> TaksitPlani::pesinatiKaydet(QSqlDatabase db, int kursiyerId, 
                                                const QString &kullanici, QString *error)
 {
     std::optional<int> kasaId;
-    kilitCakismasindaTekrarla(db, [&] {
+    Transaction::retryOnLockConflict(db, [&] {
         kasaId = pesinatiKaydetBirKez(db, kursiyerId, g, kullanici, error);
         return kasaId.has_value();
     });
@@ -172,7 +173,7 @@ std::optional<int> TaksitPlani::pesinatiKaydetBirKez(QSqlDatabase db, int kursiy
     c.aciklama = u"Peşinat Tahsilatı TC: "_s + k->tcKimlikNo;
     c.odemeTipi = tur;
     c.kullanici = kullanici;
-    const auto kasaId = kasaEkle(db, c, error);
+    const auto kasaId = Kasa::ekle(db, c, error);
     if (!kasaId)
         return std::nullopt;
     QSqlQuery q(db);
@@ -180,7 +181,7 @@ std::optional<int> TaksitPlani::pesinatiKaydetBirKez(QSqlDatabase db, int kursiy
     q.addBindValue(*kasaId);
     q.addBindValue(*okNo);
     // the trainee's stored totals follow its rows at once, not only at its next save
-    if (!run(q, error) || !toplamlariHesapla(db, kursiyerId, error))
+    if (!Transaction::exec(q, error) || !toplamlariHesapla(db, kursiyerId, error))
         return std::nullopt;
     if (!t.commit()) {
         if (error)
@@ -201,7 +202,7 @@ bool TaksitPlani::taksitleriKaydet(QSqlDatabase db, int kursiyerId, const Taksit
     }
     if (g.taksitSayisi == 0)
         return true;
-    return kilitCakismasindaTekrarla(db, [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
+    return Transaction::retryOnLockConflict(db, [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
 }
 
 bool TaksitPlani::taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
@@ -222,7 +223,7 @@ bool TaksitPlani::taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const 
     q.addBindValue(g.taksitSayisi);
     q.addBindValue(g.taksitTuru.left(15));
     q.addBindValue(kursiyerId);
-    if (!run(q, error))
+    if (!Transaction::exec(q, error))
         return false;
     auto no = siradakiTaksitNo(db, kursiyerId, error);
     if (!no)
@@ -265,7 +266,7 @@ bool TaksitPlani::toplamlariHesapla(QSqlDatabase db, int kursiyerId, QString *er
               "k.KalanBakiye = COALESCE(o.borc, 0) - COALESCE(o.odenen, 0) WHERE k.id = ?"_s);
     q.addBindValue(kursiyerId);
     q.addBindValue(kursiyerId);
-    return run(q, error);
+    return Transaction::exec(q, error);
 }
 
 QString TaksitPlani::odemeTuru(QSqlDatabase db, int kursiyerId)
