@@ -73,8 +73,8 @@ std::optional<TraineeTotals> traineeTotals(QSqlDatabase db, int traineeId)
     q.addBindValue(traineeId);
     if (!q.exec() || !q.next())
         return std::nullopt;
-    return TraineeTotals{q.value(0).toString(), Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2)),
-                         Money::fromVariant(q.value(3))};
+    return TraineeTotals{q.value(0).toString(), Money::fromVariant(q.value(1)),
+                         Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3))};
 }
 
 void loadTraineeRow(QSqlQueryModel &model, QSqlDatabase db, int traineeId)

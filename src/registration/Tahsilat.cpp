@@ -4,9 +4,9 @@
 #include "data/RunningNumbers.h"
 #include "data/Transaction.h"
 #include "finance/Kasa.h"
-#include "text/LodraConUtil.h"
 #include "registration/OdemeKayitlari.h"
 #include "registration/TaksitPlani.h"
+#include "text/LodraConUtil.h"
 
 #include "report/ReportComponent.h"
 #include "report/ReportDataset.h"
@@ -219,8 +219,8 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
     return r;
 }
 
-std::optional<TahsilatSonucu> Tahsilat::satiriKaydet(QSqlDatabase db, Dataset &odeme, const QString &kullanici,
-                                                     QString *hata)
+std::optional<TahsilatSonucu> Tahsilat::satiriKaydet(QSqlDatabase db, Dataset &odeme,
+                                                     const QString &kullanici, QString *hata)
 {
     // the row's own columns and its cash posting are one write
     Transaction t(db);

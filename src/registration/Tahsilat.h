@@ -63,8 +63,8 @@ public:
     // stores its payment as kaydet() does, in one transaction. Nothing when the row
     // was not written: *hata then holds what to show, empty when the dataset has
     // reported its failed save itself.
-    static std::optional<TahsilatSonucu> satiriKaydet(QSqlDatabase db, Dataset &odeme, const QString &kullanici,
-                                                      QString *hata);
+    static std::optional<TahsilatSonucu> satiriKaydet(QSqlDatabase db, Dataset &odeme,
+                                                      const QString &kullanici, QString *hata);
 
     // Deletes an instalment row, marks its cash row deleted and recomputes the
     // trainee's totals, all or nothing.

@@ -2,8 +2,8 @@
 
 #include "data/Transaction.h"
 #include "finance/Kasa.h"
-#include "text/LodraConUtil.h"
 #include "registration/OdemeKayitlari.h"
+#include "text/LodraConUtil.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -202,7 +202,8 @@ bool TaksitPlani::taksitleriKaydet(QSqlDatabase db, int kursiyerId, const Taksit
     }
     if (g.taksitSayisi == 0)
         return true;
-    return Transaction::retryOnLockConflict(db, [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
+    return Transaction::retryOnLockConflict(db,
+                                            [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
 }
 
 bool TaksitPlani::taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,

@@ -1,18 +1,17 @@
 #include "mainwindow/screens/TfrmAnaForm.h"
 
+#include "courses/CourseLists.h"
 #include "data/DataModule.h"
 #include "data/Money.h"
-#include "courses/CourseLists.h"
 #include "finance/FinanceLists.h"
-#include "mainwindow/MainLists.h"
-#include "messaging/MessagingLists.h"
-#include "registration/RegistrationLists.h"
-#include "text/AmountInWords.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/MainLists.h"
 #include "mainwindow/screens/AreaInstallers.h"
 #include "mainwindow/screens/MainWindowStyle.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/Ribbon.h"
+#include "messaging/MessagingLists.h"
+#include "registration/RegistrationLists.h"
 #include "report/ReportComponent.h"
 #include "report/ReportWrappers.h"
 #include "session/AyarDosyalari.h"
@@ -20,6 +19,7 @@
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
 #include "session/screens/TAcilisFormu.h"
+#include "text/AmountInWords.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 
@@ -48,14 +48,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-TfrmAnaForm *g_main = nullptr;
-} // namespace
-
 TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_session(session)
 {
-    g_main = this;
     setObjectName(u"TfrmAnaForm"_s);
     resize(1280, 800);
     m_report = new ReportComponent(this);
@@ -63,7 +58,6 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     if (!m_session.ProgramKlasoru.isEmpty())
         m_report->setProgramFolder(m_session.ProgramKlasoru);
     registerReportWrappers(*m_report, m_dm);
-    ReportComponent::setProgramComponent(m_report);
     createActions();
     createRibbon();
     createToolbars();
@@ -93,16 +87,7 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-TfrmAnaForm::~TfrmAnaForm()
-{
-    if (g_main == this)
-        g_main = nullptr;
-}
-
-TfrmAnaForm *TfrmAnaForm::instance()
-{
-    return g_main;
-}
+TfrmAnaForm::~TfrmAnaForm() = default;
 
 QList<QPair<QString, QString>> TfrmAnaForm::layoutFiles()
 {
@@ -690,6 +675,11 @@ QToolBar *TfrmAnaForm::toolbar(const QString &name) const
     return m_toolbars.value(name);
 }
 
+QPair<int, int> TfrmAnaForm::instalmentWindow() const
+{
+    return m_instalmentWindow ? m_instalmentWindow() : QPair<int, int>{0, 100};
+}
+
 void TfrmAnaForm::setTraineeHeader(const QString &text)
 {
     m_traineeHeader->setText(text);
@@ -764,7 +754,8 @@ bool TfrmAnaForm::requeryGroup(int index)
     switch (index) {
     case Kursiyer: {
         Dataset *k = m_dm.ZQuery_Kursiyerler;
-        openGroupTrainees(m_dm, m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
+        openGroupTrainees(m_dm,
+                          m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
         openCashOfTrainee(m_dm, k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant());
         showToolbar(u"Adres Defteri"_s);
         showTopPage(u"Kursiyer İşlemleri"_s);
