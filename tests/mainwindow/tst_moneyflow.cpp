@@ -1,6 +1,7 @@
 #include "data/DataModule.h"
 #include "data/Money.h"
 #include "finance/screens/TForm_kasa.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
@@ -113,7 +114,7 @@ class TestMoneyFlow : public QObject
         type(panel.findChild<DbDateEdit *>(u"OGetirdigiTarih"_s)->lineEdit(), date);
         panel.findChild<DbComboBox *>(u"OTahsilatTuruDurumu"_s)->comboBox()->setCurrentText(u"Nakit"_s);
         QVERIFY(o->isEditing());
-        QPushButton *save = panel.button(u"Kaydet"_s);
+        QPushButton *save = panel.button(TaksitOdemePaneli::Dugme::Kaydet);
         QVERIFY(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY(!o->isEditing());
@@ -284,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 2));
         const QString pdf = QDir(m_dir.path()).filePath(u"makbuz.pdf"_s);
         savePreviewAs(pdf);
-        QTest::mouseClick(panel.button(u"Tahsilat Makbuzu"_s), Qt::LeftButton);
+        QTest::mouseClick(panel.button(TaksitOdemePaneli::Dugme::Makbuz), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
         QCOMPARE(m_boxes->texts, QStringList{u"Tahsilat Makbuz Numarası arttırılarak, keydedilsin mi?"_s});
         QCOMPARE(scalar(u"SELECT OTahsilatMakbuzuNo FROM odeme WHERE OTaksitNo = 2"_s).toString(), u"101"_s);
@@ -340,7 +341,7 @@ private Q_SLOTS:
         const QString pdf = QDir(m_dir.path()).filePath(u"liste.pdf"_s);
         QFile::remove(pdf);
         savePreviewAs(pdf);
-        main.command(u"taksitListesi"_s)->trigger();
+        main.command(Cmd::TaksitListesi)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
         const auto text = PdfTools::text(pdf);
         QVERIFY(text);
@@ -435,7 +436,7 @@ private Q_SLOTS:
         k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
         QVERIFY(k->open());
         QVERIFY(k->locate(u"id"_s, m_kursiyer));
-        main.command(u"kayitDuzenle"_s)->trigger();
+        main.command(Cmd::KayitDuzenle)->trigger();
         Tkpx_Kayit_Formu *form = main.findChild<TraineeArea *>()->registrationForm();
         QVERIFY(form);
         auto *area = form->findChild<KursiyerOdemeAlani *>();

@@ -1,4 +1,5 @@
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
     void designerOpensTheTemplateShownLast()
     {
         TfrmAnaForm main(*m_dm, oturum());
-        QAction *design = main.command(u"raporTasarimi"_s);
+        QAction *design = main.command(Cmd::RaporTasarimi);
         QVERIFY(design->isEnabled());
 
         // Nothing printed yet: the user is told, no designer opens.
@@ -127,7 +128,7 @@ private Q_SLOTS:
                 if (auto *p = qobject_cast<ReportPreviewDialog *>(w); p && p->isVisible())
                     p->reject();
         });
-        main.command(u"taksitListesi"_s)->trigger();
+        main.command(Cmd::TaksitListesi)->trigger();
         QVERIFY2(main.report().fileName().endsWith(u"TaksitListesi.fr3"_s),
                  qPrintable(main.report().fileName()));
     }

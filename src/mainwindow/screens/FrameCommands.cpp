@@ -1,6 +1,7 @@
 #include "mainwindow/screens/FrameCommands.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "report/ReportComponent.h"
 #include "report/screens/TfrmRaporTasarimi.h"
@@ -12,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 FrameScreens::FrameScreens(TfrmAnaForm &main) : QObject(&main), m_main(main)
 {
-    m_main.setCommandHandler(u"kullanicilar"_s, [this] { showUsers(); });
-    m_main.setCommandHandler(u"raporTasarimi"_s, [this] { designReport(); });
+    m_main.setCommandHandler(Cmd::Kullanicilar, [this] { showUsers(); });
+    m_main.setCommandHandler(Cmd::RaporTasarimi, [this] { designReport(); });
 }
 
 void FrameScreens::showUsers()

@@ -1,6 +1,7 @@
 #include "mainwindow/screens/InvoiceArea.h"
 
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "finance/Fatura.h"
 #include "finance/FaturaArama.h"
 #include "finance/FaturaKayit.h"
@@ -234,7 +235,7 @@ void InvoiceArea::faturaEkraniModal()
     TForm_Faturalar ekran(m_main.dataModule(), &m_main);
     ekran.setYazdir([this] { faturaYazdir(); });
     ekran.setYeniKursiyer([this] {
-        if (QAction *a = m_main.command(u"kayitEkle"_s))
+        if (QAction *a = m_main.command(Cmd::KayitEkle))
             a->trigger();
     });
     ekran.hazirla();
@@ -282,7 +283,7 @@ void InvoiceArea::faturaSil()
 
 void InvoiceArea::installCommands()
 {
-    m_main.setCommandHandler(u"faturaIcerigi"_s, [this] {
+    m_main.setCommandHandler(Cmd::FaturaIcerigi, [this] {
         TDataModule1 &d = m_main.dataModule();
         if (!m_urunler)
             m_urunler = new TForm_Urunler(d, &m_main);
@@ -291,7 +292,7 @@ void InvoiceArea::installCommands()
         d.ZQuery_Urunler->close();
         openProducts(d);
     });
-    m_main.setCommandHandler(u"odemeTurleri"_s, [this] {
+    m_main.setCommandHandler(Cmd::OdemeTurleri, [this] {
         TDataModule1 &d = m_main.dataModule();
         if (!m_odemeTurleri)
             m_odemeTurleri = new TForm_odemeturu(d, &m_main);
@@ -301,20 +302,20 @@ void InvoiceArea::installCommands()
         openPaymentTypes(d);
     });
 
-    m_main.setCommandHandler(u"fatura.ekle"_s, [this] {
+    m_main.setCommandHandler(Cmd::FaturaEkle, [this] {
         Dataset *f = m_main.dataModule().ZQuery_Fatura;
         if (!f->isOpen())
             f->open();
         if (f->append())
             faturaEkraniModal();
     });
-    m_main.setCommandHandler(u"fatura.duzenle"_s, [this] {
+    m_main.setCommandHandler(Cmd::FaturaDuzenle, [this] {
         Dataset *f = m_main.dataModule().ZQuery_Fatura;
         if (!f->isOpen() || f->currentRow() < 0 || !f->edit())
             return;
         faturaEkraniModal();
     });
-    m_main.setCommandHandler(u"fatura.sil"_s, [this] { faturaSil(); });
+    m_main.setCommandHandler(Cmd::FaturaSil, [this] { faturaSil(); });
     if (DataGrid *g = m_main.grid(u"cxGridDBTableView7"_s))
         connect(g, &DataGrid::activated, this, [this](int) { faturaEkraniAc(); });
 }

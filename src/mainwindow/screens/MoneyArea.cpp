@@ -2,6 +2,7 @@
 
 #include "courses/CourseLists.h"
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "data/Dataset.h"
 #include "finance/FinanceLists.h"
 #include "finance/Kasa.h"
@@ -321,7 +322,7 @@ void MoneyArea::kursiyereGit(int row)
 
 void MoneyArea::installCommands()
 {
-    m_main.setCommandHandler(u"pesinatlariIsle"_s, [this] {
+    m_main.setCommandHandler(Cmd::PesinatlariIsle, [this] {
         TDataModule1 &dm = m_main.dataModule();
         QList<int> gruplar;
         for (int r = 0; r < dm.ZQuery_Grublar->rowCount(); ++r)
@@ -334,10 +335,10 @@ void MoneyArea::installCommands()
         }
         AppMessages::info(u"Peşinat Ekleme İşlemi Başarıyla Tamamlandı"_s);
     });
-    m_main.setCommandHandler(u"kasa.ekle"_s, [this] { kasaEkraniAc(TForm_kasa::Kip::Ekle); });
+    m_main.setCommandHandler(Cmd::KasaEkle, [this] { kasaEkraniAc(TForm_kasa::Kip::Ekle); });
     if (DataGrid *g = m_main.grid(u"cxGridDBTableView6"_s))
         connect(g, &DataGrid::activated, this, [this](int) { kasaEkraniAc(TForm_kasa::Kip::Goruntule); });
-    m_main.setCommandHandler(u"taksitListesi"_s, [this] {
+    m_main.setCommandHandler(Cmd::TaksitListesi, [this] {
         MakbuzYazici::onizle(m_main.report(), m_main.dataModule(), u"TaksitListesi.fr3"_s, {}, &m_main);
     });
     if (DataGrid *g = m_main.grid(u"cxGridDBTableView3"_s))

@@ -144,6 +144,8 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, std::function<void()>> m_handlers;
     QHash<QString, QToolBar *> m_toolbars;
+    // The menu buttons of the "Adres Defteri" toolbar by their menu.
+    QHash<QString, QAction *> m_addressMenus;
     QHash<QString, QWidget *> m_pageByCaption;
     QHash<QString, DataGrid *> m_grids;
     QHash<int, QList<std::function<void()>>> m_navHooks;

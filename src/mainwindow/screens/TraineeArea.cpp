@@ -7,6 +7,7 @@
 #include "courses/screens/TForm_grupsec.h"
 #include "courses/screens/TForm_konu.h"
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/TraineeLists.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
@@ -211,39 +212,39 @@ void TraineeArea::setColumns()
 void TraineeArea::installCommands()
 {
     TDataModule1 &dm = m_main.dataModule();
-    m_main.setCommandHandler(u"kayitEkle"_s, [this] { openForm(FormOpen::Add); });
-    m_main.setCommandHandler(u"kayitDuzenle"_s, [this] { openForm(FormOpen::Edit); });
+    m_main.setCommandHandler(Cmd::KayitEkle, [this] { openForm(FormOpen::Add); });
+    m_main.setCommandHandler(Cmd::KayitDuzenle, [this] { openForm(FormOpen::Edit); });
     if (DataGrid *trainees = m_main.grid(u"cxGridDBTableView2"_s)) {
         connect(trainees, &DataGrid::doubleClicked, this, [this] { openForm(FormOpen::Edit); });
         connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Browse); });
     }
-    m_main.setCommandHandler(u"kayitSil"_s, [this] { softDelete(); });
-    m_main.setCommandHandler(u"devamListesi"_s, [this] { print(TraineePrints::List::DevamDevamsizlik); });
-    m_main.setCommandHandler(u"telefonListesi"_s, [this] { print(TraineePrints::List::GrupTelefon); });
-    m_main.setCommandHandler(u"yenile"_s, [&dm] { dm.ZQuery_Kursiyerler->refresh(); });
-    m_main.setCommandHandler(u"kursiyerSirala"_s, [this] { renumber(); });
-    m_main.setCommandHandler(u"grubuSil"_s, [this] { deleteGroup(); });
-    m_main.setCommandHandler(u"kes"_s, [this] { cut(); });
-    m_main.setCommandHandler(u"kopyala"_s, [this] { copy(); });
-    m_main.setCommandHandler(u"yapistir"_s, [this] { paste(); });
-    if (QAction *a = m_main.command(u"yapistir"_s))
+    m_main.setCommandHandler(Cmd::KayitSil, [this] { softDelete(); });
+    m_main.setCommandHandler(Cmd::DevamListesi, [this] { print(TraineePrints::List::DevamDevamsizlik); });
+    m_main.setCommandHandler(Cmd::TelefonListesi, [this] { print(TraineePrints::List::GrupTelefon); });
+    m_main.setCommandHandler(Cmd::Yenile, [&dm] { dm.ZQuery_Kursiyerler->refresh(); });
+    m_main.setCommandHandler(Cmd::KursiyerSirala, [this] { renumber(); });
+    m_main.setCommandHandler(Cmd::GrubuSil, [this] { deleteGroup(); });
+    m_main.setCommandHandler(Cmd::Kes, [this] { cut(); });
+    m_main.setCommandHandler(Cmd::Kopyala, [this] { copy(); });
+    m_main.setCommandHandler(Cmd::Yapistir, [this] { paste(); });
+    if (QAction *a = m_main.command(Cmd::Yapistir))
         a->setEnabled(false);
     // the attendance certificates of the current trainee (ribbon "Sertifika")
-    m_main.setCommandHandler(u"sertifika.3"_s, [this] { documents().kursaKatilimBelgesi(); });
-    m_main.setCommandHandler(u"sertifika.4"_s, [this] { documents().seminerdeBasariBelgesi(); });
+    m_main.setCommandHandler(Cmd::SertifikaKursKatilim, [this] { documents().kursaKatilimBelgesi(); });
+    m_main.setCommandHandler(Cmd::SertifikaSeminerBasari, [this] { documents().seminerdeBasariBelgesi(); });
 
     // Screens created on first use and kept for the run.
-    m_main.setCommandHandler(u"devreler"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::Devreler, [this, &dm] {
         if (!m_periods)
             m_periods = new TForm_grpdevre(dm, &m_main);
         m_periods->showList(openPeriods);
     });
-    m_main.setCommandHandler(u"konular"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::Konular, [this, &dm] {
         if (!m_subjects)
             m_subjects = new TForm_konu(dm, &m_main);
         m_subjects->showList(openSubjects);
     });
-    m_main.setCommandHandler(u"programlar"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::Programlar, [this, &dm] {
         if (!m_programmes)
             m_programmes = new TForm_gruplar(dm, &m_main);
         m_programmes->showList(openProgrammes);
@@ -254,14 +255,14 @@ void TraineeArea::installCommands()
                                        &m_main);
         return m_card;
     };
-    m_main.setCommandHandler(u"grupEkle"_s, [card] { card()->showAppend(); });
-    m_main.setCommandHandler(u"grupDuzenle"_s, [card] { card()->showEdit(); });
-    m_main.setCommandHandler(u"grupKartlari"_s, [card] { card()->showAll(); });
+    m_main.setCommandHandler(Cmd::GrupEkle, [card] { card()->showAppend(); });
+    m_main.setCommandHandler(Cmd::GrupDuzenle, [card] { card()->showEdit(); });
+    m_main.setCommandHandler(Cmd::GrupKartlari, [card] { card()->showAll(); });
     if (DataGrid *groups = m_main.grid(u"cxGridDBTableView1"_s)) {
         connect(groups, &DataGrid::doubleClicked, this, [card] { card()->showEdit(); });
         connect(groups, &DataGrid::enterPressed, this, [card] { card()->showEdit(); });
     }
-    m_main.setCommandHandler(u"grupDegistir"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::GrupDegistir, [this, &dm] {
         if (!m_picker) {
             m_picker = new TForm_grupsec(
                 dm, QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
@@ -526,7 +527,7 @@ void TraineeArea::copy()
     Dataset &k = *m_main.dataModule().ZQuery_Kursiyerler;
     if (!m_clipboard.copy(k))
         return;
-    m_main.command(u"yapistir"_s)->setEnabled(true);
+    m_main.command(Cmd::Yapistir)->setEnabled(true);
     if (!TraineeLists::renumber(k))
         AppMessages::error(k.lastError(), QString(), &m_main);
 }
@@ -543,7 +544,7 @@ void TraineeArea::cut()
     // The row stays until the paste moves it, so a cut never pasted loses nothing.
     if (!m_clipboard.cut(k))
         return;
-    m_main.command(u"yapistir"_s)->setEnabled(true);
+    m_main.command(Cmd::Yapistir)->setEnabled(true);
     AppMessages::info(u"Başarıyla hafızaya alındı."_s, QString(), &m_main);
 }
 

@@ -129,7 +129,8 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
         e->setObjectName(QString::fromLatin1(f));
         return e;
     };
-    ekle(u"Ödeme Tarihi"_s, tarih("OOdemeTarihi"));
+    m_vade = tarih("OOdemeTarihi");
+    ekle(u"Ödeme Tarihi"_s, m_vade);
     auto *stok = new DbLookupComboBox(this);
     stok->setObjectName(u"stok_adi"_s);
     stok->setLookup(m_dm.ZQuery_Urunler, u"stok_adi"_s, u"stok_adi"_s);
@@ -163,29 +164,27 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     connect(miktar, &DbMoneyEdit::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
 
     auto *dugmeler = new QHBoxLayout;
-    const QList<QPair<QString, void (TaksitOdemePaneli::*)()>> komutlar{
-        {u"Taksitle"_s, &TaksitOdemePaneli::taksitle}, {u"Taksit Ekle"_s, &TaksitOdemePaneli::taksitEkle},
-        {u"Sil"_s, &TaksitOdemePaneli::sil},           {u"Taksit İptal"_s, &TaksitOdemePaneli::iptal},
-        {u"Yenile"_s, &TaksitOdemePaneli::yenile},     {u"Tahsilat Makbuzu"_s, &TaksitOdemePaneli::makbuz},
+    const QList<std::tuple<Dugme, QString, std::function<void()>>> komutlar{
+        {Dugme::Taksitle, u"Taksitle"_s, [this] { taksitle(); }},
+        {Dugme::TaksitEkle, u"Taksit Ekle"_s, [this] { taksitEkle(); }},
+        {Dugme::Sil, u"Sil"_s, [this] { sil(); }},
+        {Dugme::Kaydet, u"Kaydet"_s, [this] { kaydet(); }},
+        {Dugme::Iptal, u"Taksit İptal"_s, [this] { iptal(); }},
+        {Dugme::Yenile, u"Yenile"_s, [this] { yenile(); }},
+        {Dugme::Makbuz, u"Tahsilat Makbuzu"_s, [this] { makbuz(); }},
+        {Dugme::KasaNo, u"Kasa No"_s,
+         [this] {
+             const int id = m_odeme->value(u"OTaksitKasaNo"_s).toInt();
+             if (id > 0)
+                 Q_EMIT kasaHareketiIstendi(id);
+         }},
     };
-    for (const auto &[caption, slot] : komutlar) {
+    for (const auto &[dugme, caption, komut] : komutlar) {
         auto *b = new QPushButton(caption, this);
-        m_buttons << b;
+        m_buttons.insert(dugme, b);
         dugmeler->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(b, &QPushButton::clicked, this, komut);
     }
-    auto *kaydetDugmesi = new QPushButton(u"Kaydet"_s, this);
-    m_buttons.insert(3, kaydetDugmesi);
-    dugmeler->insertWidget(3, kaydetDugmesi);
-    connect(kaydetDugmesi, &QPushButton::clicked, this, [this] { kaydet(); });
-    auto *kasaDugmesi = new QPushButton(u"Kasa No"_s, this);
-    m_buttons << kasaDugmesi;
-    dugmeler->addWidget(kasaDugmesi);
-    connect(kasaDugmesi, &QPushButton::clicked, this, [this] {
-        const int id = m_odeme->value(u"OTaksitKasaNo"_s).toInt();
-        if (id > 0)
-            Q_EMIT kasaHareketiIstendi(id);
-    });
     dugmeler->addStretch();
 
     m_bakiye = new QLabel(this);
@@ -279,14 +278,6 @@ QWidget *TaksitOdemePaneli::faturaSayfasi()
     return sayfa;
 }
 
-QPushButton *TaksitOdemePaneli::button(const QString &caption) const
-{
-    for (QPushButton *b : m_buttons)
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
 QString TaksitOdemePaneli::bakiyeText() const
 {
     return m_bakiye->text();
@@ -296,16 +287,25 @@ void TaksitOdemePaneli::durumlariGuncelle()
 {
     const bool duzenleniyor = m_odeme->isEditing();
     const bool satirVar = m_odeme->isOpen() && m_odeme->currentRow() >= 0;
-    for (QPushButton *b : m_buttons) {
-        const QString c = b->text();
-        if (c == u"Kaydet"_s || c == u"Taksit İptal"_s)
-            b->setEnabled(duzenleniyor);
-        else if (c == u"Sil"_s || c == u"Kasa No"_s)
-            b->setEnabled(!duzenleniyor && satirVar);
-        else if (c == u"Tahsilat Makbuzu"_s)
-            b->setEnabled(satirVar);
-        else
-            b->setEnabled(!duzenleniyor);
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        switch (it.key()) {
+        case Dugme::Kaydet:
+        case Dugme::Iptal:
+            it.value()->setEnabled(duzenleniyor);
+            break;
+        case Dugme::Sil:
+        case Dugme::KasaNo:
+            it.value()->setEnabled(!duzenleniyor && satirVar);
+            break;
+        case Dugme::Makbuz:
+            it.value()->setEnabled(satirVar);
+            break;
+        case Dugme::Taksitle:
+        case Dugme::TaksitEkle:
+        case Dugme::Yenile:
+            it.value()->setEnabled(!duzenleniyor);
+            break;
+        }
     }
 }
 
@@ -351,8 +351,7 @@ void TaksitOdemePaneli::taksitEkle()
     if (!m_odeme->append())
         return;
     m_odeme->setValue(u"OHKNo"_s, m_kursiyerId);
-    if (auto *vade = findChild<DbDateEdit *>(u"OOdemeTarihi"_s))
-        vade->lineEdit()->setFocus();
+    m_vade->lineEdit()->setFocus();
 }
 
 bool TaksitOdemePaneli::kaydet()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QMap>
 #include <QWidget>
 
 class DataGrid;
 class Dataset;
+class DbDateEdit;
 class QLabel;
 class QPushButton;
 class QSqlQueryModel;
@@ -18,12 +20,15 @@ class TaksitOdemePaneli : public QWidget
 {
     Q_OBJECT
 public:
+    // The row commands' buttons, in their order on the panel.
+    enum class Dugme { Taksitle, TaksitEkle, Sil, Kaydet, Iptal, Yenile, Makbuz, KasaNo };
+
     TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, int kursiyerId, QWidget *parent = nullptr);
     ~TaksitOdemePaneli() override;
 
     int kursiyerId() const { return m_kursiyerId; }
     DataGrid *grid() const { return m_grid; }
-    QPushButton *button(const QString &caption) const;
+    QPushButton *button(Dugme dugme) const { return m_buttons.value(dugme); }
     QString bakiyeText() const;
 
     // The row commands, also reachable from the buttons.
@@ -53,5 +58,6 @@ private:
     DataGrid *m_faturaGrid = nullptr;
     QLabel *m_bakiye;
     QSqlQueryModel *m_kursiyer;
-    QList<QPushButton *> m_buttons;
+    QMap<Dugme, QPushButton *> m_buttons;
+    DbDateEdit *m_vade = nullptr;
 };
