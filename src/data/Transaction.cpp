@@ -2,9 +2,15 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 
 namespace {
+thread_local int t_lastErrorCode = 0;
+constexpr int Attempts = 6;
+
 // Connections with an open transaction; everything runs on the GUI thread, but the
 // set is guarded anyway because benchmarks and tests open connections elsewhere.
 QHash<QString, int> &openTransactions()
@@ -81,4 +87,34 @@ bool Transaction::commit()
         return false;
     }
     return true;
+}
+
+bool Transaction::exec(QSqlQuery &q, QString *error)
+{
+    if (q.exec())
+        return true;
+    t_lastErrorCode = q.lastError().nativeErrorCode().toInt();
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+int Transaction::lastErrorCode()
+{
+    return t_lastErrorCode;
+}
+
+bool Transaction::retryOnLockConflict(QSqlDatabase db, const std::function<bool()> &work)
+{
+    const bool nested = isOpen(db);
+    for (int attempt = 1;; ++attempt) {
+        t_lastErrorCode = 0;
+        if (work())
+            return true;
+        const bool conflict = t_lastErrorCode == 1213 || t_lastErrorCode == 1205;
+        if (!conflict || nested || attempt == Attempts)
+            return false;
+        // a short, growing, uneven pause so the two sides do not meet again at once
+        QThread::msleep(5 * attempt + QRandomGenerator::global()->bounded(10));
+    }
 }

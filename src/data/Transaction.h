@@ -2,6 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
+
+class QSqlQuery;
 
 // Rows that belong together are written all or nothing: the transaction rolls back
 // unless commit() is reached. An inner Transaction on a connection that already has
@@ -17,6 +20,16 @@ public:
 
     // Whether a Transaction is open on the connection (this object's included).
     static bool isOpen(const QSqlDatabase &db);
+
+    // Runs a prepared statement; on failure puts the server's text in *error and keeps
+    // its error number (this thread's) for retryOnLockConflict().
+    static bool exec(QSqlQuery &q, QString *error);
+    // Server error number of the last statement exec() saw fail on this thread; 0 when none.
+    static int lastErrorCode();
+    // Runs a unit of work that opens its own transaction, and runs it again when the
+    // server broke a deadlock by rolling it back (1213) or a lock wait timed out (1205).
+    // Inside an outer transaction nothing is repeated: the outer work is gone too.
+    static bool retryOnLockConflict(QSqlDatabase db, const std::function<bool()> &work);
 
     bool isActive() const { return m_active; }
     bool commit();

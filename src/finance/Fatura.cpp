@@ -3,8 +3,8 @@
 #include "data/RunningNumbers.h"
 #include "data/Transaction.h"
 #include "finance/FaturaHesap.h"
-#include "mainwindow/AmountInWords.h"
-#include "mainwindow/LodraConUtil.h"
+#include "text/AmountInWords.h"
+#include "text/LodraConUtil.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

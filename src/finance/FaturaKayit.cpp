@@ -2,7 +2,7 @@
 
 #include "data/Dataset.h"
 #include "finance/FaturaHesap.h"
-#include "mainwindow/AmountInWords.h"
+#include "text/AmountInWords.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,12 +1,82 @@
 #include "finance/Kasa.h"
 
 #include "data/Schema.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTime>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant fit(QStringView column, const QString &value)
+{
+    const ColumnDef *c = Schema::column(u"kasa", column);
+    return c ? Schema::fitToColumn(*c, value) : QVariant(value);
+}
+
+} // namespace
+
+std::optional<int> Kasa::ekle(QSqlDatabase db, const YeniKasa &k, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(
+        u"INSERT INTO kasa (tarih, saat, musid, giris_tutari, cikis_tutari, kalan_tutari, isimsoy, "
+        "satislar_id, islem_aciklamasi, odeme_tipi, OdemeTuru, islem_tipi, SilindiMi, Ekleyen_Kullanici) "
+        "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'Kasa Girişi', 'Hayır', ?)"_s);
+    q.addBindValue(k.tarih);
+    q.addBindValue(QTime::currentTime());
+    q.addBindValue(k.musid);
+    q.addBindValue(k.giris.toVariant());
+    q.addBindValue(k.giris.toVariant());
+    q.addBindValue(fit(u"isimsoy", k.isimsoy));
+    q.addBindValue(k.satislarId);
+    q.addBindValue(fit(u"islem_aciklamasi", k.aciklama));
+    q.addBindValue(fit(u"odeme_tipi", k.odemeTipi));
+    q.addBindValue(fit(u"OdemeTuru", k.odemeTuru));
+    q.addBindValue(fit(u"Ekleyen_Kullanici", k.kullanici));
+    if (!Transaction::exec(q, error))
+        return std::nullopt;
+    return q.lastInsertId().toInt();
+}
+
+bool Kasa::girisiDuzelt(QSqlDatabase db, int id, const YeniKasa &k, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"UPDATE kasa SET tarih = ?, saat = ?, giris_tutari = ?, kalan_tutari = ?, cikis_tutari = 0, "
+              "odeme_tipi = ?, OdemeTuru = ?, islem_aciklamasi = ? WHERE id = ?"_s);
+    q.addBindValue(k.tarih);
+    q.addBindValue(QTime::currentTime());
+    q.addBindValue(k.giris.toVariant());
+    q.addBindValue(k.giris.toVariant());
+    q.addBindValue(fit(u"odeme_tipi", k.odemeTipi));
+    q.addBindValue(fit(u"OdemeTuru", k.odemeTuru));
+    q.addBindValue(fit(u"islem_aciklamasi", k.aciklama));
+    q.addBindValue(id);
+    return Transaction::exec(q, error);
+}
+
+bool Kasa::silindiYap(QSqlDatabase db, int id, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"UPDATE kasa SET SilindiMi = 'Evet' WHERE id = ?"_s);
+    q.addBindValue(id);
+    return Transaction::exec(q, error);
+}
+
+std::optional<bool> Kasa::silinmisMi(QSqlDatabase db, int id, bool *failed, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT SilindiMi FROM kasa WHERE id = ? FOR UPDATE"_s);
+    q.addBindValue(id);
+    *failed = !Transaction::exec(q, error);
+    if (*failed || !q.next())
+        return std::nullopt;
+    return q.value(0).toString() == u"Evet"_s;
+}
 
 Money Kasa::kalanTutari(std::optional<Money> giris, std::optional<Money> cikis)
 {

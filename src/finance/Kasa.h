@@ -2,14 +2,42 @@
 
 #include "data/Money.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
-// Rules of the cash register `kasa`.
+// A cash-in row of a payment ("Kasa Girişi").
+struct YeniKasa
+{
+    QDate tarih;
+    int musid = 0;
+    Money giris;
+    QString isimsoy;
+    int satislarId = 0;
+    QString aciklama;
+    QString odemeTipi;
+    QString odemeTuru;
+    QString kullanici;
+};
+
+// Rules of the cash register `kasa`, and its one writer: every statement that writes
+// the table is here. The writes run inside the caller's transaction, keep the server's
+// error number for Transaction::retryOnLockConflict() and report a failure in *error.
 class Kasa
 {
 public:
+    // Adds a live cash-in row stamped with the current time; its id.
+    static std::optional<int> ekle(QSqlDatabase db, const YeniKasa &k, QString *error);
+    // Rewrites a cash-in row with a payment's new date, amount and kinds (only
+    // `tarih`, `giris`, `odemeTipi`, `odemeTuru` and `aciklama` are read).
+    static bool girisiDuzelt(QSqlDatabase db, int id, const YeniKasa &k, QString *error);
+    // Marks a row deleted; rows are never removed, they are the register's history.
+    static bool silindiYap(QSqlDatabase db, int id, QString *error);
+    // Locks a row for the caller's transaction. Empty when there is no such row (or
+    // the read failed: *failed); otherwise whether it is marked deleted.
+    static std::optional<bool> silinmisMi(QSqlDatabase db, int id, bool *failed, QString *error);
+
     // In minus out; a missing amount counts 0. The carry-over amount stays out.
     static Money kalanTutari(std::optional<Money> giris, std::optional<Money> cikis);
 

@@ -3,8 +3,8 @@
 #include "data/DataModule.h"
 #include "data/ListQueries.h"
 #include "finance/Fatura.h"
-#include "mainwindow/LodraConUtil.h"
 #include "report/ReportComponent.h"
+#include "text/LodraConUtil.h"
 
 #include <QDate>
 #include <QLocale>

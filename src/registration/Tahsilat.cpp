@@ -1,11 +1,12 @@
 #include "registration/Tahsilat.h"
 
+#include "data/Dataset.h"
 #include "data/RunningNumbers.h"
-#include "data/Schema.h"
 #include "data/Transaction.h"
-#include "mainwindow/LodraConUtil.h"
+#include "finance/Kasa.h"
 #include "registration/OdemeKayitlari.h"
 #include "registration/TaksitPlani.h"
+#include "text/LodraConUtil.h"
 
 #include "report/ReportComponent.h"
 #include "report/ReportDataset.h"
@@ -13,7 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QTime>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +86,7 @@ std::optional<OdemeSatiri> satiriOku(QSqlDatabase db, int okNo, QString *error)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(u"SELECT OHKNo FROM odeme WHERE OKNo = ?"_s);
     q.addBindValue(okNo);
-    if (!run(q, error))
+    if (!Transaction::exec(q, error))
         return std::nullopt;
     if (!q.next())
         return bulunamadi();
@@ -95,7 +95,7 @@ std::optional<OdemeSatiri> satiriOku(QSqlDatabase db, int okNo, QString *error)
         return std::nullopt;
     q.prepare(u"SELECT OHKNo, OOdemeMiktari, OTaksitKasaNo FROM odeme WHERE OKNo = ? FOR UPDATE"_s);
     q.addBindValue(okNo);
-    if (!run(q, error))
+    if (!Transaction::exec(q, error))
         return std::nullopt;
     if (!q.next())
         return bulunamadi();
@@ -107,39 +107,13 @@ std::optional<OdemeSatiri> satiriOku(QSqlDatabase db, int okNo, QString *error)
     return OdemeSatiri{kursiyerId, Money::fromVariant(q.value(1)), q.value(2).toInt()};
 }
 
-// Empty optional: no such row; otherwise whether it is marked deleted.
-std::optional<bool> kasaSilinmisMi(QSqlDatabase db, int id, bool *failed, QString *error)
-{
-    QSqlQuery q(db);
-    q.prepare(u"SELECT SilindiMi FROM kasa WHERE id = ? FOR UPDATE"_s);
-    q.addBindValue(id);
-    *failed = !run(q, error);
-    if (*failed || !q.next())
-        return std::nullopt;
-    return q.value(0).toString() == u"Evet"_s;
-}
-
-bool kasayiSilindiYap(QSqlDatabase db, int id, QString *error)
-{
-    QSqlQuery q(db);
-    q.prepare(u"UPDATE kasa SET SilindiMi = 'Evet' WHERE id = ?"_s);
-    q.addBindValue(id);
-    return run(q, error);
-}
-
 bool kasaBagla(QSqlDatabase db, int okNo, int kasaId, QString *error)
 {
     QSqlQuery q(db);
     q.prepare(u"UPDATE odeme SET OTaksitKasaNo = ? WHERE OKNo = ?"_s);
     q.addBindValue(kasaId);
     q.addBindValue(okNo);
-    return run(q, error);
-}
-
-QVariant fit(QStringView column, const QString &value)
-{
-    const ColumnDef *c = Schema::column(u"kasa", column);
-    return c ? Schema::fitToColumn(*c, value) : QVariant(value);
+    return Transaction::exec(q, error);
 }
 
 } // namespace
@@ -147,7 +121,7 @@ QVariant fit(QStringView column, const QString &value)
 TahsilatSonucu Tahsilat::kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici)
 {
     TahsilatSonucu r;
-    kilitCakismasindaTekrarla(db, [&] {
+    Transaction::retryOnLockConflict(db, [&] {
         r = kaydetBirKez(db, g, kullanici);
         return r.ok;
     });
@@ -187,31 +161,26 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
     q.addBindValue(g.aciklama.left(100));
     q.addBindValue(r.odendiMi);
     q.addBindValue(g.okNo);
-    if (!run(q, &r.hata))
+    if (!Transaction::exec(q, &r.hata))
         return r;
 
     const bool kasayaGirer = tutarVar && g.tahsilatTuru != TaksitPlani::TKrediKarti;
     bool failed = false;
     std::optional<bool> silinmis;
     if (satir->kasaNo != 0) {
-        silinmis = kasaSilinmisMi(db, satir->kasaNo, &failed, &r.hata);
+        silinmis = Kasa::silinmisMi(db, satir->kasaNo, &failed, &r.hata);
         if (failed)
             return r;
     }
     if (kasayaGirer) {
         if (satir->kasaNo != 0 && silinmis && !*silinmis) {
-            q.prepare(
-                u"UPDATE kasa SET tarih = ?, saat = ?, giris_tutari = ?, kalan_tutari = ?, cikis_tutari = 0, "
-                "odeme_tipi = ?, OdemeTuru = ?, islem_aciklamasi = ? WHERE id = ?"_s);
-            q.addBindValue(g.getirdigiTarih);
-            q.addBindValue(QTime::currentTime());
-            q.addBindValue(g.getirdigiMiktar.toVariant());
-            q.addBindValue(g.getirdigiMiktar.toVariant());
-            q.addBindValue(fit(u"odeme_tipi", g.tahsilatTuru));
-            q.addBindValue(fit(u"OdemeTuru", g.odemeTuru));
-            q.addBindValue(fit(u"islem_aciklamasi", g.aciklama));
-            q.addBindValue(satir->kasaNo);
-            if (!run(q, &r.hata))
+            YeniKasa c;
+            c.tarih = g.getirdigiTarih;
+            c.giris = g.getirdigiMiktar;
+            c.odemeTipi = g.tahsilatTuru;
+            c.odemeTuru = g.odemeTuru;
+            c.aciklama = g.aciklama;
+            if (!Kasa::girisiDuzelt(db, satir->kasaNo, c, &r.hata))
                 return r;
             r.kasa = TahsilatSonucu::Kasa::Duzeltildi;
             r.kasaId = satir->kasaNo;
@@ -233,7 +202,7 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
             c.odemeTipi = g.tahsilatTuru;
             c.odemeTuru = g.odemeTuru;
             c.kullanici = kullanici;
-            const auto id = kasaEkle(db, c, &r.hata);
+            const auto id = Kasa::ekle(db, c, &r.hata);
             if (!id || !kasaBagla(db, g.okNo, *id, &r.hata))
                 return r;
             r.kasa = satir->kasaNo != 0 ? TahsilatSonucu::Kasa::SilinmisYeni : TahsilatSonucu::Kasa::Eklendi;
@@ -241,7 +210,7 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
         }
     } else if (satir->kasaNo != 0 && silinmis && !*silinmis) {
         // money not (or no longer) received in cash must not stay in the register
-        if (!kasayiSilindiYap(db, satir->kasaNo, &r.hata))
+        if (!Kasa::silindiYap(db, satir->kasaNo, &r.hata))
             return r;
         r.kasa = TahsilatSonucu::Kasa::Silindi;
         r.kasaId = satir->kasaNo;
@@ -256,9 +225,36 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
     return r;
 }
 
+std::optional<TahsilatSonucu> Tahsilat::satiriKaydet(QSqlDatabase db, Dataset &odeme,
+                                                     const QString &kullanici, QString *hata)
+{
+    // the row's own columns and its cash posting are one write
+    Transaction t(db);
+    if (!t.isActive()) {
+        if (hata)
+            *hata = t.lastError();
+        return std::nullopt;
+    }
+    if (!odeme.post())
+        return std::nullopt;
+    TahsilatGirdisi g;
+    g.okNo = odeme.value(u"OKNo"_s).toInt();
+    g.getirdigiMiktar = Money::fromVariant(odeme.value(u"OGetirdigiMiktar"_s));
+    g.getirdigiTarih = odeme.value(u"OGetirdigiTarih"_s).toDate();
+    g.tahsilatTuru = odeme.text(u"OTahsilatTuruDurumu"_s);
+    g.odemeTuru = odeme.text(u"OOdemeTuru"_s);
+    g.aciklama = odeme.text(u"OAciklama"_s);
+    TahsilatSonucu r = kaydet(db, g, kullanici);
+    if (r.ok && !t.commit()) {
+        r.ok = false;
+        r.hata = t.lastError();
+    }
+    return r;
+}
+
 bool Tahsilat::sil(QSqlDatabase db, int okNo, QString *error)
 {
-    return kilitCakismasindaTekrarla(db, [&] { return silBirKez(db, okNo, error); });
+    return Transaction::retryOnLockConflict(db, [&] { return silBirKez(db, okNo, error); });
 }
 
 bool Tahsilat::silBirKez(QSqlDatabase db, int okNo, QString *error)
@@ -272,12 +268,12 @@ bool Tahsilat::silBirKez(QSqlDatabase db, int okNo, QString *error)
     const auto satir = satiriOku(db, okNo, error);
     if (!satir)
         return false;
-    if (satir->kasaNo != 0 && !kasayiSilindiYap(db, satir->kasaNo, error))
+    if (satir->kasaNo != 0 && !Kasa::silindiYap(db, satir->kasaNo, error))
         return false;
     QSqlQuery q(db);
     q.prepare(u"DELETE FROM odeme WHERE OKNo = ?"_s);
     q.addBindValue(okNo);
-    if (!run(q, error) || !TaksitPlani::toplamlariHesapla(db, satir->kursiyerId, error))
+    if (!Transaction::exec(q, error) || !TaksitPlani::toplamlariHesapla(db, satir->kursiyerId, error))
         return false;
     if (!t.commit()) {
         if (error)
@@ -293,7 +289,7 @@ bool Tahsilat::makbuzYaziyla(QSqlDatabase db, int okNo, QString *error)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(u"SELECT OGetirdigiMiktar FROM odeme WHERE OKNo = ?"_s);
     q.addBindValue(okNo);
-    if (!run(q, error))
+    if (!Transaction::exec(q, error))
         return false;
     if (!q.next()) {
         if (error)
@@ -306,13 +302,13 @@ bool Tahsilat::makbuzYaziyla(QSqlDatabase db, int okNo, QString *error)
     u.prepare(u"UPDATE odeme SET OYaziyla = ? WHERE OKNo = ?"_s);
     u.addBindValue(words);
     u.addBindValue(okNo);
-    return run(u, error);
+    return Transaction::exec(u, error);
 }
 
 std::optional<MakbuzNumarasi> Tahsilat::makbuzNumarala(QSqlDatabase db, int okNo, QString *error)
 {
     std::optional<MakbuzNumarasi> m;
-    kilitCakismasindaTekrarla(db, [&] {
+    Transaction::retryOnLockConflict(db, [&] {
         m = makbuzNumaralaBirKez(db, okNo, error);
         return m.has_value();
     });
@@ -345,7 +341,7 @@ std::optional<MakbuzNumarasi> Tahsilat::makbuzNumaralaBirKez(QSqlDatabase db, in
     q.addBindValue(m.no);
     q.addBindValue(m.seri);
     q.addBindValue(okNo);
-    if (!run(q, error))
+    if (!Transaction::exec(q, error))
         return std::nullopt;
     if (!t.commit()) {
         if (error)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class Dataset;
+
 // A payment brought on an instalment row, posted to the cash register with it.
 struct TahsilatGirdisi
 {
@@ -57,6 +59,12 @@ public:
 
     // Stores the payment, its cash row and the trainee's totals, all or nothing.
     static TahsilatSonucu kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici);
+    // Saves the instalment row being edited in `odeme` (the payment panel's row) and
+    // stores its payment as kaydet() does, in one transaction. Nothing when the row
+    // was not written: *hata then holds what to show, empty when the dataset has
+    // reported its failed save itself.
+    static std::optional<TahsilatSonucu> satiriKaydet(QSqlDatabase db, Dataset &odeme,
+                                                      const QString &kullanici, QString *hata);
 
     // Deletes an instalment row, marks its cash row deleted and recomputes the
     // trainee's totals, all or nothing.

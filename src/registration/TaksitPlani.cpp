@@ -1,8 +1,9 @@
 #include "registration/TaksitPlani.h"
 
 #include "data/Transaction.h"
-#include "mainwindow/LodraConUtil.h"
+#include "finance/Kasa.h"
 #include "registration/OdemeKayitlari.h"
+#include "text/LodraConUtil.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -121,7 +122,7 @@ std::optional<int> TaksitPlani::pesinatiKaydet(QSqlDatabase db, int kursiyerId, 
                                                const QString &kullanici, QString *error)
 {
     std::optional<int> kasaId;
-    kilitCakismasindaTekrarla(db, [&] {
+    Transaction::retryOnLockConflict(db, [&] {
         kasaId = pesinatiKaydetBirKez(db, kursiyerId, g, kullanici, error);
         return kasaId.has_value();
     });
@@ -173,7 +174,7 @@ std::optional<int> TaksitPlani::pesinatiKaydetBirKez(QSqlDatabase db, int kursiy
     c.aciklama = u"Peşinat Tahsilatı TC: "_s + k->tcKimlikNo;
     c.odemeTipi = tur;
     c.kullanici = kullanici;
-    const auto kasaId = kasaEkle(db, c, error);
+    const auto kasaId = Kasa::ekle(db, c, error);
     if (!kasaId)
         return std::nullopt;
     QSqlQuery q(db);
@@ -181,7 +182,7 @@ std::optional<int> TaksitPlani::pesinatiKaydetBirKez(QSqlDatabase db, int kursiy
     q.addBindValue(*kasaId);
     q.addBindValue(*okNo);
     // the trainee's stored totals follow its rows at once, not only at its next save
-    if (!run(q, error) || !toplamlariHesapla(db, kursiyerId, error))
+    if (!Transaction::exec(q, error) || !toplamlariHesapla(db, kursiyerId, error))
         return std::nullopt;
     if (!t.commit()) {
         if (error)
@@ -202,7 +203,8 @@ bool TaksitPlani::taksitleriKaydet(QSqlDatabase db, int kursiyerId, const Taksit
     }
     if (g.taksitSayisi == 0)
         return true;
-    return kilitCakismasindaTekrarla(db, [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
+    return Transaction::retryOnLockConflict(db,
+                                            [&] { return taksitleriKaydetBirKez(db, kursiyerId, g, error); });
 }
 
 bool TaksitPlani::taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
@@ -223,7 +225,7 @@ bool TaksitPlani::taksitleriKaydetBirKez(QSqlDatabase db, int kursiyerId, const 
     q.addBindValue(g.taksitSayisi);
     q.addBindValue(g.taksitTuru.left(15));
     q.addBindValue(kursiyerId);
-    if (!run(q, error))
+    if (!Transaction::exec(q, error))
         return false;
     auto no = siradakiTaksitNo(db, kursiyerId, error);
     if (!no)
@@ -266,5 +268,13 @@ bool TaksitPlani::toplamlariHesapla(QSqlDatabase db, int kursiyerId, QString *er
               "k.KalanBakiye = COALESCE(o.borc, 0) - COALESCE(o.odenen, 0) WHERE k.id = ?"_s);
     q.addBindValue(kursiyerId);
     q.addBindValue(kursiyerId);
-    return run(q, error);
+    return Transaction::exec(q, error);
+}
+
+QString TaksitPlani::odemeTuru(QSqlDatabase db, int kursiyerId)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT OdemeTuru FROM kursiyerler WHERE id = ?"_s);
+    q.addBindValue(kursiyerId);
+    return (q.exec() && q.next()) ? q.value(0).toString().trimmed() : QString();
 }

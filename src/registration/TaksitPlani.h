@@ -62,6 +62,8 @@ public:
 
     // Stored totals of a trainee from all its rows: due, paid and the balance.
     static bool toplamlariHesapla(QSqlDatabase db, int kursiyerId, QString *error);
+    // The trainee's stored `OdemeTuru`, trimmed; empty when none or unreadable.
+    static QString odemeTuru(QSqlDatabase db, int kursiyerId);
 
 private:
     static std::optional<int> pesinatiKaydetBirKez(QSqlDatabase db, int kursiyerId,

@@ -1,7 +1,10 @@
 #include "session/UserRules.h"
 
+#include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "session/PasswordHash.h"
+
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +30,22 @@ bool prepareSave(Dataset &users, const QString &typedPassword, QString *error)
     }
     users.setValue(u"password"_s, hashed);
     return true;
+}
+
+bool openUsers(TDataModule1 &dm)
+{
+    dm.ZQuery_Users->setSql(u"Select * from opduser"_s);
+    return dm.ZQuery_Users->open();
+}
+
+QString accountingRight(QSqlDatabase db, const QString &loginName)
+{
+    QSqlQuery q(db);
+    q.prepare(u"SELECT MuhasebeIzni FROM opduser WHERE loginname = ?"_s);
+    q.addBindValue(loginName);
+    if (q.exec() && q.next())
+        return q.value(0).toString();
+    return QString();
 }
 
 } // namespace UserRules

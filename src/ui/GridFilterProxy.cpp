@@ -2,7 +2,7 @@
 
 #include "data/Money.h"
 
-#include "ui/TurkishText.h"
+#include "text/TurkishText.h"
 #include "ui/ValueOrder.h"
 
 namespace {

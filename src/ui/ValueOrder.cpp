@@ -1,7 +1,7 @@
 #include "ui/ValueOrder.h"
 
 #include "data/Money.h"
-#include "ui/TurkishText.h"
+#include "text/TurkishText.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "finance/screens/TForm_Faturalar.h"
 #include "finance/screens/TForm_Urunler.h"
 #include "finance/screens/TForm_odemeturu.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
@@ -97,7 +98,7 @@ private Q_SLOTS:
                 qWarning("screenshot not written");
             s->close();
         });
-        QAction *ekle = main.command(u"fatura.ekle"_s);
+        QAction *ekle = main.command(Cmd::FaturaEkle);
         QVERIFY(ekle && ekle->isEnabled());
         ekle->trigger();
         QVERIFY(driven);
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(m_dm->ZQuery_Fatura->locate(u"fatura_belge_no"_s, u"301"_s));
         MessageBoxWatcher boxes;
         boxes.answers = {true};
-        main.command(u"fatura.sil"_s)->trigger();
+        main.command(Cmd::FaturaSil)->trigger();
         QTRY_VERIFY(boxes.texts.contains(u"Fatura kaydı başarıyla silindi"_s));
         QCOMPARE(boxes.texts.first(), u"Seçili olan kayıt silinsin mi?"_s);
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket"_s).toInt(), 0);
@@ -135,14 +136,14 @@ private Q_SLOTS:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
 
-        main.command(u"odemeTurleri"_s)->trigger();
+        main.command(Cmd::OdemeTurleri)->trigger();
         auto *odeme = main.findChild<TForm_odemeturu *>();
         QVERIFY(odeme && odeme->isVisible());
         QCOMPARE(odeme->windowTitle(), u"Ödeme Türleri"_s);
         QCOMPARE(m_dm->ZQueryOdemeTurleri->recordCount(), 7);
         odeme->close();
 
-        main.command(u"faturaIcerigi"_s)->trigger();
+        main.command(Cmd::FaturaIcerigi)->trigger();
         auto *urunler = main.findChild<TForm_Urunler *>();
         QVERIFY(urunler && urunler->isVisible());
         QCOMPARE(m_dm->ZQuery_Urunler->sql(), u"Select * from urunler"_s);

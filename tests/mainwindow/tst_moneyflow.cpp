@@ -1,15 +1,17 @@
 #include "data/DataModule.h"
 #include "data/Money.h"
 #include "finance/screens/TForm_kasa.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KursiyerOdemeAlani.h"
-#include "registration/screens/MakbuzYazici.h"
 #include "registration/screens/TaksitOdemePaneli.h"
 #include "registration/screens/TfrmTaksitlendirme.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/PdfTools.h"
 #include "report/ReportComponent.h"
+#include "report/ReportWrappers.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
@@ -51,6 +53,7 @@ class TestMoneyFlow : public QObject
     TDataModule1 *m_dm = nullptr;
     MessageBoxSink m_sink;
     MessageBoxWatcher *m_boxes = nullptr;
+    ReportComponent *m_report = nullptr;
     int m_kursiyer = 0;
     const QString m_shots = u"/tmp/i7shots"_s;
 
@@ -111,7 +114,7 @@ class TestMoneyFlow : public QObject
         type(panel.findChild<DbDateEdit *>(u"OGetirdigiTarih"_s)->lineEdit(), date);
         panel.findChild<DbComboBox *>(u"OTahsilatTuruDurumu"_s)->comboBox()->setCurrentText(u"Nakit"_s);
         QVERIFY(o->isEditing());
-        QPushButton *save = panel.button(u"Kaydet"_s);
+        QPushButton *save = panel.button(TaksitOdemePaneli::Dugme::Kaydet);
         QVERIFY(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY(!o->isEditing());
@@ -147,7 +150,10 @@ private Q_SLOTS:
         QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
         QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
         TestDb::signInAdministrator(m_dm);
-        MakbuzYazici::component(*m_dm).setProgramFolder(m_dir.path());
+        // the receipts of a panel on its own go through a component of the test's
+        m_report = new ReportComponent(this);
+        m_report->setProgramFolder(m_dir.path());
+        registerReportWrappers(*m_report, *m_dm);
         m_boxes = new MessageBoxWatcher(this);
 
         TestDb::exec(m_db,
@@ -232,7 +238,7 @@ private Q_SLOTS:
 
     void twoPaymentsAndReceipt()
     {
-        TaksitOdemePaneli panel(*m_dm, m_kursiyer);
+        TaksitOdemePaneli panel(*m_dm, *m_report, m_kursiyer);
         panel.resize(1200, 520);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -280,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 2));
         const QString pdf = QDir(m_dir.path()).filePath(u"makbuz.pdf"_s);
         savePreviewAs(pdf);
-        QTest::mouseClick(panel.button(u"Tahsilat Makbuzu"_s), Qt::LeftButton);
+        QTest::mouseClick(panel.button(TaksitOdemePaneli::Dugme::Makbuz), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
         QCOMPARE(m_boxes->texts, QStringList{u"Tahsilat Makbuz Numarası arttırılarak, keydedilsin mi?"_s});
         QCOMPARE(scalar(u"SELECT OTahsilatMakbuzuNo FROM odeme WHERE OTaksitNo = 2"_s).toString(), u"101"_s);
@@ -336,7 +342,7 @@ private Q_SLOTS:
         const QString pdf = QDir(m_dir.path()).filePath(u"liste.pdf"_s);
         QFile::remove(pdf);
         savePreviewAs(pdf);
-        main.command(u"taksitListesi"_s)->trigger();
+        main.command(Cmd::TaksitListesi)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
         const auto text = PdfTools::text(pdf);
         QVERIFY(text);
@@ -431,8 +437,8 @@ private Q_SLOTS:
         k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
         QVERIFY(k->open());
         QVERIFY(k->locate(u"id"_s, m_kursiyer));
-        main.command(u"kayitDuzenle"_s)->trigger();
-        Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::existing();
+        main.command(Cmd::KayitDuzenle)->trigger();
+        Tkpx_Kayit_Formu *form = main.findChild<TraineeArea *>()->registrationForm();
         QVERIFY(form);
         auto *area = form->findChild<KursiyerOdemeAlani *>();
         QVERIFY(area);

@@ -1,4 +1,5 @@
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -10,6 +11,7 @@
 #include "ui/MessageBoxSink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -78,7 +80,7 @@ private Q_SLOTS:
     void designerOpensTheTemplateShownLast()
     {
         TfrmAnaForm main(*m_dm, oturum());
-        QAction *design = main.command(u"raporTasarimi"_s);
+        QAction *design = main.command(Cmd::RaporTasarimi);
         QVERIFY(design->isEnabled());
 
         // Nothing printed yet: the user is told, no designer opens.
@@ -121,8 +123,15 @@ private Q_SLOTS:
         QFile f(templatePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(f.readAll()).endsWith(u"<p>Düzenlendi</p>"_s));
-        // screens that cannot reach the main window print through the same component
-        QCOMPARE(ReportComponent::programComponent(), &main.report());
+        // the prints of the other areas go through the same component
+        QTimer::singleShot(0, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ReportPreviewDialog *>(w); p && p->isVisible())
+                    p->reject();
+        });
+        main.command(Cmd::TaksitListesi)->trigger();
+        QVERIFY2(main.report().fileName().endsWith(u"TaksitListesi.fr3"_s),
+                 qPrintable(main.report().fileName()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 #include "mainwindow/AccessRights.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "session/AyarDosyalari.h"
@@ -290,9 +291,9 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->captions, QStringList{u"Velunat Nefta 7 Programı V "_s});
         QCOMPARE(pages->currentWidget(), before);
         m_boxes->clear();
-        main.command(u"kasaHareketListesi"_s)->setEnabled(true);
-        main.setCommandHandler(u"kasaHareketListesi"_s, [] { QFAIL("the guard let a restricted user through"); });
-        main.command(u"kasaHareketListesi"_s)->trigger();
+        main.command(Cmd::KasaHareketListesi)->setEnabled(true);
+        main.setCommandHandler(Cmd::KasaHareketListesi, [] { QFAIL("the guard let a restricted user through"); });
+        main.command(Cmd::KasaHareketListesi)->trigger();
         QTRY_COMPARE(m_boxes->texts, QStringList{u"Yetkisiz erişim!"_s});
     }
 
@@ -328,9 +329,9 @@ private Q_SLOTS:
         QCOMPARE(visible, visibleGroups);
         QCOMPARE(main.navigationBar()->activeGroup(), activeGroup);
         const bool trainee = visibleGroups.contains(0);
-        QCOMPARE(main.command(u"nav.kursiyer"_s)->isVisible(), trainee);
-        QCOMPARE(main.command(u"kutukDefteri"_s)->isVisible(), trainee);
-        QCOMPARE(main.command(u"faturaIcerigi"_s)->isVisible(), visibleGroups.contains(1));
+        QCOMPARE(main.command(Cmd::NavKursiyer)->isVisible(), trainee);
+        QCOMPARE(main.command(Cmd::KutukDefteri)->isVisible(), trainee);
+        QCOMPARE(main.command(Cmd::FaturaIcerigi)->isVisible(), visibleGroups.contains(1));
         QCOMPARE(main.grid(u"cxGridDBTableView2"_s)->isColumnHidden(u"ToplamKursUcreti"_s), !visibleGroups.contains(1));
         QCOMPARE(main.toolbar(u"Adres Defteri"_s)->isVisible(), trainee);
     }
@@ -350,7 +351,7 @@ private Q_SLOTS:
             DataGrid *g = main.grid(u"cxGridDBTableView2"_s);
             g->moveColumn(u"CuzdanAdiSoyadi"_s, 0);
             QCOMPARE(g->visibleFieldsInOrder().value(0), u"CuzdanAdiSoyadi"_s);
-            main.command(u"cikis"_s)->trigger();
+            main.command(Cmd::Cikis)->trigger();
             QCOMPARE(m_terminations, 1);
         }
         QVERIFY(QFile::exists(QDir(ayar()).filePath(u"KursiyerlerGr.ini"_s)));
@@ -399,7 +400,7 @@ private Q_SLOTS:
         TfrmAnaForm main(*m_dm, session());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.command(u"renk.siyah"_s)->trigger();
+        main.command(Cmd::RenkSiyah)->trigger();
         QCOMPARE(main.colorScheme(), u"Black"_s);
         QCOMPARE(IniFile(AyarDosyalari::kpxDosyasi(ayar())).read(u"RENK"_s, u"ANA_RENK"_s), u"Siyah"_s);
     }

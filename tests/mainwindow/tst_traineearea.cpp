@@ -1,5 +1,6 @@
 #include "courses/screens/TForm_grupsec.h"
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KayitGenelSayfasi.h"
@@ -58,7 +59,7 @@ class TestTraineeArea : public QObject
             return QVariant(u"<no row>"_s);
         return q.value(0);
     }
-    Tkpx_Kayit_Formu *form() { return Tkpx_Kayit_Formu::existing(); }
+    Tkpx_Kayit_Formu *form() { return m_area ? m_area->registrationForm() : nullptr; }
     DbLineEdit *editor(const QString &name)
     {
         auto *e = form() ? form()->findChild<DbLineEdit *>(name) : nullptr;
@@ -103,7 +104,7 @@ class TestTraineeArea : public QObject
         QVERIFY(m_dm->ZQuery_Grublar->locate(u"GKNo"_s, gkNo));
         if (traineePage) {
             m_main->activateInnerPage(u"Kursiyer Listesi"_s);
-            QVERIFY(m_main->command(u"kayitEkle"_s)->isEnabled());
+            QVERIFY(m_main->command(Cmd::KayitEkle)->isEnabled());
         }
     }
     QStringList listedNames()
@@ -182,7 +183,7 @@ private Q_SLOTS:
     void registerFromKayitEkle()
     {
         selectGroup(1);
-        m_main->command(u"kayitEkle"_s)->trigger();
+        m_main->command(Cmd::KayitEkle)->trigger();
         QVERIFY(form());
         QTRY_VERIFY(form()->isVisible());
         QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Insert);
@@ -301,7 +302,7 @@ private Q_SLOTS:
         m_area->valueEdit()->setEditText(u"10000000146"_s);
         m_area->runSearch();
         QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
-        m_main->command(u"kayitDuzenle"_s)->trigger();
+        m_main->command(Cmd::KayitDuzenle)->trigger();
         QVERIFY(form());
         QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Edit);
         QVERIFY(form()->kaydetAction()->isEnabled());
@@ -323,7 +324,7 @@ private Q_SLOTS:
         m_area->runSearch();
         QCOMPARE(m_dm->ZQuery_Kursiyerler->recordCount(), 0);
         m_boxes->clear();
-        m_main->command(u"kayitDuzenle"_s)->trigger();
+        m_main->command(Cmd::KayitDuzenle)->trigger();
         QTRY_COMPARE(m_boxes->texts.size(), 1);
         QVERIFY(!form());
     }
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(bool, green);
         selectGroup(1);
-        m_main->command(u"kayitEkle"_s)->trigger();
+        m_main->command(Cmd::KayitEkle)->trigger();
         QVERIFY(form());
         type(u"E_IsimSoy"_s, u"Kimlik"_s);
         type(u"CuzdanSoyadi"_s, u"Deneme"_s);
@@ -362,7 +363,7 @@ private Q_SLOTS:
     void overLongTextIsCut()
     {
         selectGroup(1);
-        m_main->command(u"kayitEkle"_s)->trigger();
+        m_main->command(Cmd::KayitEkle)->trigger();
         QVERIFY(form());
         type(u"E_IsimSoy"_s, QString(80, u'Ğ'));
         type(u"CuzdanSoyadi"_s, u"Uzun"_s);
@@ -378,14 +379,14 @@ private Q_SLOTS:
     {
         selectGroup(1);
         QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
-        m_main->command(u"kopyala"_s)->trigger();
-        QVERIFY(m_main->command(u"yapistir"_s)->isEnabled());
+        m_main->command(Cmd::Kopyala)->trigger();
+        QVERIFY(m_main->command(Cmd::Yapistir)->isEnabled());
         const int before = count(u"SELECT COUNT(*) FROM kursiyerler WHERE id > ?"_s, 0);
         // No group is current: the state list "Bitti" is empty.
         m_area->listGroups(u"Bitti"_s);
         QCOMPARE(m_dm->ZQuery_Grublar->recordCount(), 0);
         m_boxes->clear();
-        m_main->command(u"yapistir"_s)->trigger();
+        m_main->command(Cmd::Yapistir)->trigger();
         QTRY_COMPARE(m_boxes->texts.size(), 1);
         QVERIFY(m_boxes->texts.first().contains(u"grup seçilmedi"_s));
         QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE id > ?"_s, 0), before);
@@ -394,7 +395,7 @@ private Q_SLOTS:
         // With group 2 chosen the same clipboard pastes a new trainee there.
         selectGroup(2);
         m_boxes->clear();
-        m_main->command(u"yapistir"_s)->trigger();
+        m_main->command(Cmd::Yapistir)->trigger();
         QTRY_COMPARE(m_boxes->texts, QStringList{u"Başarıyla eklendi."_s});
         QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo = ?"_s, 2), 1);
         QCOMPARE(dbValue(u"GrupKayitNo"_s, m_registered).toInt(), 1);
@@ -431,7 +432,7 @@ private Q_SLOTS:
         selectGroup(3, false);
         m_boxes->clear();
         m_boxes->answers = {false};
-        m_main->command(u"grubuSil"_s)->trigger();
+        m_main->command(Cmd::GrubuSil)->trigger();
         QTRY_COMPARE(m_boxes->texts.size(), 1);
         QCOMPARE(m_boxes->texts.first(),
                  u"Seçili olan Grup Kartı,Grup İçindeki Tüm Öğrenciler ve Ödemeleri Silinsin mi?"_s);
@@ -442,7 +443,7 @@ private Q_SLOTS:
         selectGroup(3, false);
         m_boxes->clear();
         m_boxes->answers = {true};
-        m_main->command(u"grubuSil"_s)->trigger();
+        m_main->command(Cmd::GrubuSil)->trigger();
         QTRY_COMPARE(m_boxes->texts.size(), 1);
         QCOMPARE(count(u"SELECT COUNT(*) FROM grub WHERE GKNo = ?"_s, 3), 0);
         QCOMPARE(count(trainees, 3), 0);
@@ -465,7 +466,7 @@ private Q_SLOTS:
         selectGroup(1);
         const int before = m_dm->ZQuery_Kursiyerler->recordCount();
         QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, moved));
-        m_main->command(u"grupDegistir"_s)->trigger();
+        m_main->command(Cmd::GrupDegistir)->trigger();
         auto *picker = m_main->findChild<TForm_grupsec *>();
         QVERIFY(picker);
         QTRY_VERIFY(picker->isVisible());

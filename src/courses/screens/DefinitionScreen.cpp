@@ -53,12 +53,11 @@ DefinitionScreen::DefinitionScreen(Dataset *dataset, const QString &caption, con
     connect(m_delete, &QAction::triggered, this, &DefinitionScreen::deleteRow);
 }
 
-void DefinitionScreen::showList(const QString &sql)
+void DefinitionScreen::showList(const std::function<bool(Dataset &)> &open)
 {
     m_dataset->close();
     m_dataset->clearParams();
-    m_dataset->setSql(sql);
-    if (!m_dataset->open())
+    if (!open(*m_dataset))
         AppMessages::error(m_dataset->lastError(), QString(), this);
     show();
     raise();

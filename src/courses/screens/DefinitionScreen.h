@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class Dataset;
 class DataGrid;
@@ -23,8 +24,9 @@ public:
     DefinitionScreen(Dataset *dataset, const QString &caption, const QString &newCaption,
                      const QList<FieldDef> &fields, QWidget *parent = nullptr);
 
-    // Re-opens the dataset with its full list and shows the screen.
-    void showList(const QString &sql);
+    // Re-opens the dataset with its full list (the named query `open` sets and
+    // opens it) and shows the screen.
+    void showList(const std::function<bool(Dataset &)> &open);
     DataGrid *grid() const { return m_grid; }
     QAction *newAction() const { return m_new; }
     QAction *saveAction() const { return m_save; }

@@ -1,5 +1,6 @@
 #include "courses/screens/TForm_grubler.h"
 
+#include "courses/CourseLists.h"
 #include "courses/GroupSave.h"
 #include "data/DataModule.h"
 #include "session/ListeDosyasi.h"
@@ -231,8 +232,7 @@ void TForm_grubler::showAll()
     Dataset *g = m_dm.ZQuery_Grublar;
     g->close();
     g->clearParams();
-    g->setSql(u"Select * from grub"_s);
-    if (!g->open())
+    if (!openAllGroups(*g))
         AppMessages::error(g->lastError(), QString(), this);
     showCard();
 }

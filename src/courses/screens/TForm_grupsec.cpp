@@ -1,5 +1,6 @@
 #include "courses/screens/TForm_grupsec.h"
 
+#include "courses/CourseLists.h"
 #include "courses/TraineeGroupMove.h"
 #include "data/DataModule.h"
 #include "ui/AppMessages.h"
@@ -49,12 +50,11 @@ void TForm_grupsec::showPicker()
     Dataset &g = *m_dm.ZQuery_GrupSec;
     g.close();
     g.clearParams();
-    g.setSql(u"select * from grub"_s);
     for (Dataset *lookup :
          {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Grpprog, m_dm.ZQuery_Konular, m_dm.ZQuery_Ogretmen})
         if (!lookup->isOpen())
             lookup->open();
-    if (!g.open())
+    if (!openAllGroups(g))
         AppMessages::error(g.lastError(), QString(), this);
     m_grid->setVisibleFields({u"lkp_Devresi"_s, u"lkp_Programi"_s, u"lkp_Konusu"_s, u"GKursBaslamaTarihi"_s,
                               u"GKursBitisTarihi"_s, u"lkp_Ogretmen"_s, u"GKursTuru"_s, u"GKursDurumu"_s,

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
+#include "finance/FinanceLists.h"
 #include "finance/Kasa.h"
 #include "session/ListeDosyasi.h"
 #include "ui/AppMessages.h"
@@ -173,8 +174,7 @@ void TForm_kasa::showEvent(QShowEvent *event)
         return;
     m_gosterildi = true;
     m_dm.ZQuery_firmalar->close();
-    m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
-    m_dm.ZQuery_firmalar->open();
+    openCompanies(m_dm);
     if (!m_dm.ZQueryOdemeTurleri->isOpen())
         m_dm.ZQueryOdemeTurleri->open();
     musteriSecimi();

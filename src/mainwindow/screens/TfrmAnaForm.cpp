@@ -1,13 +1,17 @@
 #include "mainwindow/screens/TfrmAnaForm.h"
 
+#include "courses/CourseLists.h"
 #include "data/DataModule.h"
 #include "data/Money.h"
-#include "mainwindow/AmountInWords.h"
+#include "finance/FinanceLists.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/MainLists.h"
 #include "mainwindow/screens/AreaInstallers.h"
 #include "mainwindow/screens/MainWindowStyle.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/Ribbon.h"
+#include "messaging/MessagingLists.h"
+#include "registration/RegistrationLists.h"
 #include "report/ReportComponent.h"
 #include "report/ReportWrappers.h"
 #include "session/AyarDosyalari.h"
@@ -15,6 +19,7 @@
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
 #include "session/screens/TAcilisFormu.h"
+#include "text/AmountInWords.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 
@@ -43,19 +48,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-TfrmAnaForm *g_main = nullptr;
-
-QString sqlDate(const QDate &d)
-{
-    return d.toString(u"yyyy-MM-dd"_s);
-}
-} // namespace
-
 TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_session(session)
 {
-    g_main = this;
     setObjectName(u"TfrmAnaForm"_s);
     resize(1280, 800);
     m_report = new ReportComponent(this);
@@ -63,7 +58,6 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     if (!m_session.ProgramKlasoru.isEmpty())
         m_report->setProgramFolder(m_session.ProgramKlasoru);
     registerReportWrappers(*m_report, m_dm);
-    ReportComponent::setProgramComponent(m_report);
     createActions();
     createRibbon();
     createToolbars();
@@ -93,16 +87,7 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-TfrmAnaForm::~TfrmAnaForm()
-{
-    if (g_main == this)
-        g_main = nullptr;
-}
-
-TfrmAnaForm *TfrmAnaForm::instance()
-{
-    return g_main;
-}
+TfrmAnaForm::~TfrmAnaForm() = default;
 
 QList<QPair<QString, QString>> TfrmAnaForm::layoutFiles()
 {
@@ -137,7 +122,7 @@ void TfrmAnaForm::createActions()
             a->setCheckable(true);
         if (c.id.startsWith(u"renk."_s))
             colours->addAction(a);
-        if (c.id == u"hizliYukarida"_s || c.id == u"hizliAsagida"_s)
+        if (c.id == Cmd::HizliYukarida || c.id == Cmd::HizliAsagida)
             quickPos->addAction(a);
         if (c.inert)
             a->setEnabled(false);
@@ -177,8 +162,8 @@ void TfrmAnaForm::createRibbon()
     m_appButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_appButton->setPopupMode(QToolButton::InstantPopup);
     auto *appMenu = new QMenu(m_appButton);
-    appMenu->addAction(m_actions.value(u"hakkinda"_s));
-    appMenu->addAction(m_actions.value(u"cikis"_s));
+    appMenu->addAction(m_actions.value(Cmd::Hakkinda));
+    appMenu->addAction(m_actions.value(Cmd::Cikis));
     m_appButton->setMenu(appMenu);
     m_ribbon->setCornerWidget(m_appButton, Qt::TopLeftCorner);
 
@@ -186,8 +171,8 @@ void TfrmAnaForm::createRibbon()
     m_quickAccess->setObjectName(u"HizliErisim"_s);
     m_quickAccess->setIconSize(QSize(16, 16));
     m_quickAccess->setMovable(false);
-    for (const char *id : {"nav.kursiyer", "nav.kasa", "smsHatirlatma", "cikis"})
-        m_quickAccess->addAction(m_actions.value(QString::fromLatin1(id)));
+    for (QLatin1StringView id : {Cmd::NavKursiyer, Cmd::NavKasa, Cmd::SmsHatirlatma, Cmd::Cikis})
+        m_quickAccess->addAction(m_actions.value(id));
 
     auto *top = new QWidget;
     auto *v = new QVBoxLayout(top);
@@ -224,6 +209,8 @@ void TfrmAnaForm::createToolbars()
                 b->setMenu(m);
                 QAction *holder = tb->addWidget(b);
                 holder->setObjectName(u"menu:"_s + c->menu);
+                if (name == u"Adres Defteri"_s)
+                    m_addressMenus.insert(c->menu, holder);
                 menus.insert(c->menu, m);
             }
             m->addAction(a);
@@ -422,59 +409,59 @@ bool TfrmAnaForm::askMaintenancePassword()
 
 void TfrmAnaForm::installFrameCommands()
 {
-    setCommandHandler(u"nav.kursiyer"_s, [this] { m_nav->setActiveGroup(Kursiyer); });
+    setCommandHandler(Cmd::NavKursiyer, [this] { m_nav->setActiveGroup(Kursiyer); });
     // The guard runs in the group switch itself, so the ribbon does not ask twice.
-    setCommandHandler(u"nav.fatura"_s, [this] { m_nav->setActiveGroup(Fatura); });
-    setCommandHandler(u"nav.taksitler"_s, [this] { m_nav->setActiveGroup(Taksitler); });
-    setCommandHandler(u"nav.kasa"_s, [this] { m_nav->setActiveGroup(Kasa); });
-    setCommandHandler(u"gorusmeHatirlatma"_s, [this] { toggleFollowUpPanel(); });
-    setCommandHandler(u"otomatikHesaplama"_s, [this] {
-        toggleAutomaticBalance(m_actions.value(u"otomatikHesaplama"_s)->isChecked());
+    setCommandHandler(Cmd::NavFatura, [this] { m_nav->setActiveGroup(Fatura); });
+    setCommandHandler(Cmd::NavTaksitler, [this] { m_nav->setActiveGroup(Taksitler); });
+    setCommandHandler(Cmd::NavKasa, [this] { m_nav->setActiveGroup(Kasa); });
+    setCommandHandler(Cmd::GorusmeHatirlatma, [this] { toggleFollowUpPanel(); });
+    setCommandHandler(Cmd::OtomatikHesaplama, [this] {
+        toggleAutomaticBalance(m_actions.value(Cmd::OtomatikHesaplama)->isChecked());
     });
-    setCommandHandler(u"cikis"_s, [this] { closeProgram(); });
-    setCommandHandler(u"renk.mavi"_s, [this] {
+    setCommandHandler(Cmd::Cikis, [this] { closeProgram(); });
+    setCommandHandler(Cmd::RenkMavi, [this] {
         SetColorScheme(u"Blue"_s);
         AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Mavi"_s);
     });
-    setCommandHandler(u"renk.siyah"_s, [this] {
+    setCommandHandler(Cmd::RenkSiyah, [this] {
         SetColorScheme(u"Black"_s);
         AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Siyah"_s);
     });
-    setCommandHandler(u"renk.gumus"_s, [this] {
+    setCommandHandler(Cmd::RenkGumus, [this] {
         SetColorScheme(u"Silver"_s);
         AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Gri"_s);
     });
-    m_actions.value(u"yeniMenu"_s)->setChecked(true);
-    m_actions.value(u"uygulamaDugmeleri"_s)->setChecked(true);
-    m_actions.value(u"hizliErisim"_s)->setChecked(true);
-    m_actions.value(u"hizliYukarida"_s)->setChecked(true);
-    setCommandHandler(u"yeniMenu"_s, [this] {
-        const bool on = m_actions.value(u"yeniMenu"_s)->isChecked();
+    m_actions.value(Cmd::YeniMenu)->setChecked(true);
+    m_actions.value(Cmd::UygulamaDugmeleri)->setChecked(true);
+    m_actions.value(Cmd::HizliErisim)->setChecked(true);
+    m_actions.value(Cmd::HizliYukarida)->setChecked(true);
+    setCommandHandler(Cmd::YeniMenu, [this] {
+        const bool on = m_actions.value(Cmd::YeniMenu)->isChecked();
         m_ribbon->setDocumentMode(on);
-        m_actions.value(u"uygulamaDugmeleri"_s)->setEnabled(on);
+        m_actions.value(Cmd::UygulamaDugmeleri)->setEnabled(on);
     });
-    setCommandHandler(u"uygulamaDugmeleri"_s, [this] {
-        m_appButton->setVisible(m_actions.value(u"uygulamaDugmeleri"_s)->isChecked());
+    setCommandHandler(Cmd::UygulamaDugmeleri, [this] {
+        m_appButton->setVisible(m_actions.value(Cmd::UygulamaDugmeleri)->isChecked());
     });
-    setCommandHandler(u"hizliErisim"_s, [this] {
-        const bool on = m_actions.value(u"hizliErisim"_s)->isChecked();
+    setCommandHandler(Cmd::HizliErisim, [this] {
+        const bool on = m_actions.value(Cmd::HizliErisim)->isChecked();
         m_quickAccess->setVisible(on);
-        m_actions.value(u"hizliYukarida"_s)->setEnabled(on);
-        m_actions.value(u"hizliAsagida"_s)->setEnabled(on);
+        m_actions.value(Cmd::HizliYukarida)->setEnabled(on);
+        m_actions.value(Cmd::HizliAsagida)->setEnabled(on);
     });
     const auto placeQuick = [this](bool above) {
         auto *v = static_cast<QVBoxLayout *>(menuWidget()->layout());
         v->removeWidget(m_quickAccess);
         v->insertWidget(above ? 0 : 1, m_quickAccess);
     };
-    setCommandHandler(u"hizliYukarida"_s, [placeQuick] { placeQuick(true); });
-    setCommandHandler(u"hizliAsagida"_s, [placeQuick] { placeQuick(false); });
+    setCommandHandler(Cmd::HizliYukarida, [placeQuick] { placeQuick(true); });
+    setCommandHandler(Cmd::HizliAsagida, [placeQuick] { placeQuick(false); });
     const auto about = [this] {
         TAcilisFormu about(m_session.ProgramKlasoru, this);
         about.exec();
     };
-    setCommandHandler(u"hakkinda"_s, about);
-    setCommandHandler(u"yardim"_s, [this] {
+    setCommandHandler(Cmd::Hakkinda, about);
+    setCommandHandler(Cmd::Yardim, [this] {
         const QString help = QDir(m_session.ProgramKlasoru).filePath(u"Yardim.chm"_s);
         if (!QFile::exists(help)) {
             AppMessages::warning(u"Yardım Dosyası Bulunamadı. Eksik Yükleme!"_s, QString(), this);
@@ -483,20 +470,20 @@ void TfrmAnaForm::installFrameCommands()
         showMinimized();
         startExternal({u"xchm"_s, u"kchmviewer"_s, u"okular"_s, u"xdg-open"_s, help});
     });
-    setCommandHandler(u"hesapMakinesi"_s, [this] {
+    setCommandHandler(Cmd::HesapMakinesi, [this] {
         showMinimized();
         startExternal({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"qalculate-gtk"_s, u"xcalc"_s});
     });
-    setCommandHandler(u"excel"_s, [this] {
+    setCommandHandler(Cmd::Excel, [this] {
         showMinimized();
         startExternal({u"localc"_s, u"libreoffice --calc"_s, u"gnumeric"_s});
     });
-    setCommandHandler(u"word"_s, [this] {
+    setCommandHandler(Cmd::Word, [this] {
         showMinimized();
         startExternal({u"lowriter"_s, u"libreoffice --writer"_s, u"abiword"_s});
     });
-    for (const char *key : {"link.anasayfa", "link.programlar", "link.indirme", "link.iletisim"}) {
-        const QString k = QString::fromLatin1(key);
+    for (QLatin1StringView key : {Cmd::LinkAnasayfa, Cmd::LinkProgramlar, Cmd::LinkIndirme, Cmd::LinkIletisim}) {
+        const QString k = key;
         setCommandHandler(k, [this, k] { openLink(k); });
     }
     m_smsLabel->setCursor(Qt::PointingHandCursor);
@@ -526,10 +513,10 @@ void TfrmAnaForm::startExternal(const QStringList &candidates)
 void TfrmAnaForm::openLink(const QString &key)
 {
     // The four addresses are program definitions, so every PC opens the same pages.
-    static const QHash<QString, QString> names{{u"link.anasayfa"_s, u"TANIM_LINK_ANASAYFA"_s},
-                                               {u"link.programlar"_s, u"TANIM_LINK_PROGRAMLAR"_s},
-                                               {u"link.indirme"_s, u"TANIM_LINK_INDIRME"_s},
-                                               {u"link.iletisim"_s, u"TANIM_LINK_ILETISIM"_s}};
+    static const QHash<QString, QString> names{{Cmd::LinkAnasayfa, u"TANIM_LINK_ANASAYFA"_s},
+                                               {Cmd::LinkProgramlar, u"TANIM_LINK_PROGRAMLAR"_s},
+                                               {Cmd::LinkIndirme, u"TANIM_LINK_INDIRME"_s},
+                                               {Cmd::LinkIletisim, u"TANIM_LINK_ILETISIM"_s}};
     const QUrl url(m_dm.sysVar(names.value(key)), QUrl::StrictMode);
     if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s))
         QDesktopServices::openUrl(url);
@@ -613,14 +600,10 @@ void TfrmAnaForm::firstShow()
     }
     m_session.FaturaYonu = 1;
 
-    Dataset *g = m_dm.ZQuery_Grublar;
-    g->setSql(u"select * from grub where GKursDurumu = 'Devam Ediyor'"_s);
-    if (g->open())
-        g->last();
-    m_dm.ZQueryOdemeTurleri->setSql(u"Select * from odeme_turu"_s);
-    m_dm.ZQueryOdemeTurleri->open();
-    m_dm.ZQuery_Kurum->setSql(u"Select * from kurum"_s);
-    if (m_dm.ZQuery_Kurum->open())
+    if (openGroupsInProgress(m_dm))
+        m_dm.ZQuery_Grublar->last();
+    openPaymentTypes(m_dm);
+    if (openInstitution(m_dm))
         m_session.KurumKodu = m_dm.ZQuery_Kurum->text(u"KKursKodu"_s);
     for (Dataset *d : {m_dm.ZQuery_GrpDevre, m_dm.ZQuery_Konular, m_dm.ZQuery_Grpprog,
                        m_dm.ZQuery_Sertifika_Sinavi, m_dm.ZQuery_Ogretmen})
@@ -637,23 +620,22 @@ void TfrmAnaForm::firstShow()
 
     // Start-up reminders and the follow-up panel belong to the areas that own them; they
     // run through the navigation hooks of group 0 and the follow-up dataset below.
-    Dataset *due = m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma;
-    due->setParam(u"tarih"_s, QDate::currentDate());
-    const bool anyDue = due->open() && due->recordCount() > 0;
+    const bool anyDue = openInterviewsDue(m_dm, QDate::currentDate()) &&
+                        m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma->recordCount() > 0;
     if (anyDue || m_session.GORUSULMESI_GEREKENLER_PANELI == u"Evet"_s)
         setFollowUpPanelVisible(true, false);
 }
 
 void TfrmAnaForm::firstActivation()
 {
-    m_actions.value(u"otomatikHesaplama"_s)->setChecked(m_session.otomatikBakiye());
+    m_actions.value(Cmd::OtomatikHesaplama)->setChecked(m_session.otomatikBakiye());
     const QString renk = m_session.AnaRenk;
     const QString scheme = renk == u"Gri"_s ? u"Silver"_s : renk == u"Siyah"_s ? u"Black"_s : u"Blue"_s;
     SetColorScheme(scheme);
     m_actions
-        .value(scheme == u"Silver"_s  ? u"renk.gumus"_s
-               : scheme == u"Black"_s ? u"renk.siyah"_s
-                                      : u"renk.mavi"_s)
+        .value(scheme == u"Silver"_s  ? Cmd::RenkGumus
+               : scheme == u"Black"_s ? Cmd::RenkSiyah
+                                      : Cmd::RenkMavi)
         ->setChecked(true);
 }
 
@@ -693,6 +675,11 @@ DataGrid *TfrmAnaForm::grid(const QString &viewName) const
 QToolBar *TfrmAnaForm::toolbar(const QString &name) const
 {
     return m_toolbars.value(name);
+}
+
+QPair<int, int> TfrmAnaForm::instalmentWindow() const
+{
+    return m_instalmentWindow ? m_instalmentWindow() : QPair<int, int>{0, 100};
 }
 
 void TfrmAnaForm::setTraineeHeader(const QString &text)
@@ -744,22 +731,20 @@ void TfrmAnaForm::onInnerPage(const QString &caption)
         Q_EMIT innerPageActivated(caption);
         return;
     }
-    const QStringList groupCommands{u"grupEkle"_s, u"grupDuzenle"_s, u"grubuSil"_s};
-    const QStringList traineeCommands{u"kayitEkle"_s, u"kayitDuzenle"_s, u"kayitSil"_s, u"yenile"_s,
-                                      u"kes"_s,       u"kopyala"_s,      u"yapistir"_s};
+    const QStringList groupCommands{Cmd::GrupEkle, Cmd::GrupDuzenle, Cmd::GrubuSil};
+    const QStringList traineeCommands{Cmd::KayitEkle, Cmd::KayitDuzenle, Cmd::KayitSil, Cmd::Yenile,
+                                      Cmd::Kes,       Cmd::Kopyala,      Cmd::Yapistir};
     const bool groupPage = caption == u"Grup Listesi"_s;
     const bool traineePage = caption == u"Kursiyer Listesi"_s;
     for (const QString &id : groupCommands)
         m_actions.value(id)->setVisible(groupPage);
     for (const QString &id : traineeCommands)
         m_actions.value(id)->setVisible(traineePage);
-    for (QAction *a : tb->actions()) {
-        const QString n = a->objectName();
-        if (n == u"menu:&Yazdır"_s)
-            a->setVisible(groupPage);
-        else if (n == u"menu:Grup"_s || n == u"menu:Listeler"_s)
+    if (QAction *a = m_addressMenus.value(u"&Yazdır"_s))
+        a->setVisible(groupPage);
+    for (const QString &menu : {u"Grup"_s, u"Listeler"_s})
+        if (QAction *a = m_addressMenus.value(menu))
             a->setVisible(traineePage);
-    }
     showToolbar(groupPage || traineePage ? u"Adres Defteri"_s : QString());
     Q_EMIT innerPageActivated(caption);
 }
@@ -769,17 +754,9 @@ bool TfrmAnaForm::requeryGroup(int index)
     switch (index) {
     case Kursiyer: {
         Dataset *k = m_dm.ZQuery_Kursiyerler;
-        k->setSql(
-            u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' "
-            u"ORDER BY id"_s);
-        k->setParam(u"grup"_s,
-                    m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
-        k->open();
-        Dataset *c = m_dm.ZQuery_Kasa;
-        c->setSql(u"SELECT * from kasa WHERE musid = :musid AND COALESCE(SilindiMi, '') <> 'Evet' "
-                  u"ORDER BY tarih DESC"_s);
-        c->setParam(u"musid"_s, k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant());
-        c->open();
+        openGroupTrainees(m_dm,
+                          m_dm.ZQuery_Grublar->isOpen() ? m_dm.ZQuery_Grublar->value(u"GKNo"_s) : QVariant());
+        openCashOfTrainee(m_dm, k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant());
         showToolbar(u"Adres Defteri"_s);
         showTopPage(u"Kursiyer İşlemleri"_s);
         onInnerPage(activeInnerPage());
@@ -790,13 +767,8 @@ bool TfrmAnaForm::requeryGroup(int index)
         showTopPage(u"Taksitler"_s);
         return true;
     case Kasa: {
-        m_dm.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
-        m_dm.ZQuery_Urunler->open();
-        Dataset *c = m_dm.ZQuery_Kasa;
-        c->setSql(u"SELECT * from kasa WHERE tarih = :bugun AND COALESCE(SilindiMi, '') <> 'Evet' "
-                  u"ORDER BY saat DESC"_s);
-        c->setParam(u"bugun"_s, sqlDate(QDate::currentDate()));
-        c->open();
+        openProducts(m_dm);
+        openCashOfDay(m_dm, QDate::currentDate());
         showToolbar(u"Kasa"_s);
         showTopPage(u"Kasa"_s);
         return true;
@@ -806,49 +778,35 @@ bool TfrmAnaForm::requeryGroup(int index)
         m_nav->setGroupCaption(Fatura, yon == 0  ? u"Fatura Tümü"_s
                                        : yon < 0 ? u"Fatura Alış"_s
                                                  : u"Fatura Satış"_s);
-        if (yon != 0) {
-            Dataset *f = m_dm.ZQuery_Fatura;
-            f->setSql(u"select * from kpx_fatura_hareket where gc = :gc ORDER BY fatura_tarihi DESC"_s);
-            f->setParam(u"gc"_s, yon);
-            f->open();
-        }
-        m_dm.ZQuery_Urunler->setSql(u"Select * from urunler"_s);
-        m_dm.ZQuery_Urunler->open();
-        m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
-        m_dm.ZQuery_firmalar->open();
+        if (yon != 0)
+            openInvoices(m_dm, yon);
+        openProducts(m_dm);
+        openCompanies(m_dm);
         showToolbar(u"Fatura"_s);
         showTopPage(u"Fatura"_s);
         return true;
     }
     case EvrakDefteri: {
-        Dataset *e = m_dm.ZQuery_Evrak_Defteri;
-        e->setSql(u"Select * from evrak_defteri where gelen_giden = :yon"_s);
-        e->setParam(u"yon"_s, m_session.EvrakYonu);
-        e->open();
+        openDocumentRegister(m_dm, m_session.EvrakYonu);
         showToolbar(QString());
         showTopPage(u"Evrak Defteri"_s);
         return true;
     }
     case Firmalar:
-        m_dm.ZQuery_firmalar->setSql(u"select * from firmalar"_s);
-        m_dm.ZQuery_firmalar->open();
+        openCompanies(m_dm);
         showToolbar(u"Firmalar"_s);
         showTopPage(u"Firmalar"_s);
         return true;
     case Teklifler:
-        m_dm.ZQuery_firmalar_teklif->setSql(u"select * from firmalar_teklif"_s);
-        m_dm.ZQuery_firmalar_teklif->open();
-        m_dm.ZQuery_firmalar_teklif_detay->setSql(u"select * from firmalar_teklif_detay"_s);
-        m_dm.ZQuery_firmalar_teklif_detay->open();
+        openOffers(m_dm);
+        openOfferLines(m_dm);
         m_dm.ZQuery_firmalar_teklif_detay_firma->open();
         showToolbar(u"Firmalar"_s);
         showTopPage(u"Teklifler"_s);
         return true;
     case AdayGorusmeleri:
-        m_dm.ZQueryAdaylar->setSql(u"Select * from Adaylar"_s);
-        m_dm.ZQueryAdaylar->open();
-        m_dm.ZQueryAdaylarGorusmeler->setSql(u"Select * from adaylar_gorusmeler"_s);
-        m_dm.ZQueryAdaylarGorusmeler->open();
+        openCandidates(m_dm);
+        openCandidateInterviews(m_dm);
         m_candidateTabs->setCurrentIndex(0);
         showToolbar(u"Adaylar"_s);
         showTopPage(u"Adaylar"_s);
@@ -880,7 +838,7 @@ void TfrmAnaForm::toggleFollowUpPanel()
 void TfrmAnaForm::setFollowUpPanelVisible(bool visible, bool store)
 {
     m_followUpPanel->setVisible(visible);
-    m_actions.value(u"gorusmeHatirlatma"_s)->setChecked(visible);
+    m_actions.value(Cmd::GorusmeHatirlatma)->setChecked(visible);
     if (store)
         AyarDosyalari::writeGorusulmesiGerekenlerPaneli(m_session.ayarKlasoru(),
                                                         visible ? u"Evet"_s : u"Hayır"_s);

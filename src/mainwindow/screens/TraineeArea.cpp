@@ -1,14 +1,18 @@
 #include "mainwindow/screens/TraineeArea.h"
 
+#include "courses/CourseLists.h"
 #include "courses/screens/TForm_grpdevre.h"
 #include "courses/screens/TForm_grubler.h"
 #include "courses/screens/TForm_gruplar.h"
 #include "courses/screens/TForm_grupsec.h"
 #include "courses/screens/TForm_konu.h"
 #include "data/DataModule.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/TraineeLists.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/Belgeler.h"
+#include "registration/screens/KursiyerOdemeAlani.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -24,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -207,39 +212,42 @@ void TraineeArea::setColumns()
 void TraineeArea::installCommands()
 {
     TDataModule1 &dm = m_main.dataModule();
-    m_main.setCommandHandler(u"kayitEkle"_s, [this] { openForm(FormOpen::Add); });
-    m_main.setCommandHandler(u"kayitDuzenle"_s, [this] { openForm(FormOpen::Edit); });
+    m_main.setCommandHandler(Cmd::KayitEkle, [this] { openForm(FormOpen::Add); });
+    m_main.setCommandHandler(Cmd::KayitDuzenle, [this] { openForm(FormOpen::Edit); });
     if (DataGrid *trainees = m_main.grid(u"cxGridDBTableView2"_s)) {
         connect(trainees, &DataGrid::doubleClicked, this, [this] { openForm(FormOpen::Edit); });
         connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Browse); });
     }
-    m_main.setCommandHandler(u"kayitSil"_s, [this] { softDelete(); });
-    m_main.setCommandHandler(u"devamListesi"_s, [this] { print(TraineePrints::List::DevamDevamsizlik); });
-    m_main.setCommandHandler(u"telefonListesi"_s, [this] { print(TraineePrints::List::GrupTelefon); });
-    m_main.setCommandHandler(u"yenile"_s, [&dm] { dm.ZQuery_Kursiyerler->refresh(); });
-    m_main.setCommandHandler(u"kursiyerSirala"_s, [this] { renumber(); });
-    m_main.setCommandHandler(u"grubuSil"_s, [this] { deleteGroup(); });
-    m_main.setCommandHandler(u"kes"_s, [this] { cut(); });
-    m_main.setCommandHandler(u"kopyala"_s, [this] { copy(); });
-    m_main.setCommandHandler(u"yapistir"_s, [this] { paste(); });
-    if (QAction *a = m_main.command(u"yapistir"_s))
+    m_main.setCommandHandler(Cmd::KayitSil, [this] { softDelete(); });
+    m_main.setCommandHandler(Cmd::DevamListesi, [this] { print(TraineePrints::List::DevamDevamsizlik); });
+    m_main.setCommandHandler(Cmd::TelefonListesi, [this] { print(TraineePrints::List::GrupTelefon); });
+    m_main.setCommandHandler(Cmd::Yenile, [&dm] { dm.ZQuery_Kursiyerler->refresh(); });
+    m_main.setCommandHandler(Cmd::KursiyerSirala, [this] { renumber(); });
+    m_main.setCommandHandler(Cmd::GrubuSil, [this] { deleteGroup(); });
+    m_main.setCommandHandler(Cmd::Kes, [this] { cut(); });
+    m_main.setCommandHandler(Cmd::Kopyala, [this] { copy(); });
+    m_main.setCommandHandler(Cmd::Yapistir, [this] { paste(); });
+    if (QAction *a = m_main.command(Cmd::Yapistir))
         a->setEnabled(false);
+    // the attendance certificates of the current trainee (ribbon "Sertifika")
+    m_main.setCommandHandler(Cmd::SertifikaKursKatilim, [this] { documents().kursaKatilimBelgesi(); });
+    m_main.setCommandHandler(Cmd::SertifikaSeminerBasari, [this] { documents().seminerdeBasariBelgesi(); });
 
     // Screens created on first use and kept for the run.
-    m_main.setCommandHandler(u"devreler"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::Devreler, [this, &dm] {
         if (!m_periods)
             m_periods = new TForm_grpdevre(dm, &m_main);
-        m_periods->showList(u"Select * from grpdevre"_s);
+        m_periods->showList(openPeriods);
     });
-    m_main.setCommandHandler(u"konular"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::Konular, [this, &dm] {
         if (!m_subjects)
             m_subjects = new TForm_konu(dm, &m_main);
-        m_subjects->showList(u"Select * from konu"_s);
+        m_subjects->showList(openSubjects);
     });
-    m_main.setCommandHandler(u"programlar"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::Programlar, [this, &dm] {
         if (!m_programmes)
             m_programmes = new TForm_gruplar(dm, &m_main);
-        m_programmes->showList(u"Select * from grpprog"_s);
+        m_programmes->showList(openProgrammes);
     });
     auto card = [this, &dm] {
         if (!m_card)
@@ -247,14 +255,14 @@ void TraineeArea::installCommands()
                                        &m_main);
         return m_card;
     };
-    m_main.setCommandHandler(u"grupEkle"_s, [card] { card()->showAppend(); });
-    m_main.setCommandHandler(u"grupDuzenle"_s, [card] { card()->showEdit(); });
-    m_main.setCommandHandler(u"grupKartlari"_s, [card] { card()->showAll(); });
+    m_main.setCommandHandler(Cmd::GrupEkle, [card] { card()->showAppend(); });
+    m_main.setCommandHandler(Cmd::GrupDuzenle, [card] { card()->showEdit(); });
+    m_main.setCommandHandler(Cmd::GrupKartlari, [card] { card()->showAll(); });
     if (DataGrid *groups = m_main.grid(u"cxGridDBTableView1"_s)) {
         connect(groups, &DataGrid::doubleClicked, this, [card] { card()->showEdit(); });
         connect(groups, &DataGrid::enterPressed, this, [card] { card()->showEdit(); });
     }
-    m_main.setCommandHandler(u"grupDegistir"_s, [this, &dm] {
+    m_main.setCommandHandler(Cmd::GrupDegistir, [this, &dm] {
         if (!m_picker) {
             m_picker = new TForm_grupsec(
                 dm, QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
@@ -283,7 +291,7 @@ void TraineeArea::openForm(FormOpen how)
             return;
         }
     }
-    Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::instance(dm, &m_main);
+    Tkpx_Kayit_Formu *form = this->form();
     switch (how) {
     case FormOpen::Add:
         form->kayitEkle();
@@ -322,12 +330,41 @@ void TraineeArea::updateSearchButton()
     m_search->setEnabled(!m_value->currentText().isEmpty() && !m_column->currentText().isEmpty());
 }
 
-QPair<int, int> TraineeArea::instalmentWindow() const
+Tkpx_Kayit_Formu *TraineeArea::registrationForm() const
 {
-    // The instalment panel's pair governs the search; 0 and 100 until that panel exists.
-    auto *start = m_main.findChild<QSpinBox *>(u"cxSpinEditTaksitKayitLimitBaslangic"_s);
-    auto *count = m_main.findChild<QSpinBox *>(u"cxSpinEditTaksitKayitLimitBitis"_s);
-    return {start ? start->value() : 0, count ? count->value() : 100};
+    return m_form;
+}
+
+Tkpx_Kayit_Formu *TraineeArea::form()
+{
+    if (m_form)
+        return m_form;
+    Tkpx_Kayit_Formu::Parcalar parcalar;
+    parcalar.odemePaneli = [this](Tkpx_Kayit_Formu &f) -> QWidget * {
+        return new KursiyerOdemeAlani(f.dataModule(), m_main.report());
+    };
+    // the "Yazdır" menu: the documents, then the invoice prints
+    parcalar.belgeler = [this](Tkpx_Kayit_Formu &f) {
+        Belgeler &b = documents();
+        for (const auto &[caption, handler] : b.kayitMenusu())
+            f.addDocumentCommand(caption, handler);
+        // the "Fatura" toolbar's prints, kept apart as their own menu
+        QMenu *fatura = f.yazdirMenu()->addMenu(u"Fatura"_s);
+        for (const auto &[caption, handler] : b.faturaMenusu())
+            connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
+    };
+    m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
+    return m_form;
+}
+
+Belgeler &TraineeArea::documents()
+{
+    if (!m_documents) {
+        m_documents = new Belgeler(m_main.dataModule(), m_main.report(), this);
+        m_documents->setKullaniciAdiSoyadi(m_main.session().AdiSoyadi);
+        m_documents->setGoster([this] { ReportPreviewDialog::preview(m_main.report(), &m_main); });
+    }
+    return *m_documents;
 }
 
 void TraineeArea::ensureTraineePage()
@@ -341,7 +378,7 @@ void TraineeArea::runSearch()
     ensureTraineePage();
     TDataModule1 &dm = m_main.dataModule();
     TraineeLists::BalanceSuspend off(m_main.session());
-    const auto [start, count] = instalmentWindow();
+    const auto [start, count] = m_main.instalmentWindow();
     if (!TraineeLists::search(*dm.ZQuery_Kursiyerler, m_column->currentText(), m_value->currentText(),
                               TraineeLists::Match(m_mode->checkedId()), m_sort->currentText(), start, count))
         AppMessages::error(dm.ZQuery_Kursiyerler->lastError(), QString(), &m_main);
@@ -490,7 +527,7 @@ void TraineeArea::copy()
     Dataset &k = *m_main.dataModule().ZQuery_Kursiyerler;
     if (!m_clipboard.copy(k))
         return;
-    m_main.command(u"yapistir"_s)->setEnabled(true);
+    m_main.command(Cmd::Yapistir)->setEnabled(true);
     if (!TraineeLists::renumber(k))
         AppMessages::error(k.lastError(), QString(), &m_main);
 }
@@ -507,7 +544,7 @@ void TraineeArea::cut()
     // The row stays until the paste moves it, so a cut never pasted loses nothing.
     if (!m_clipboard.cut(k))
         return;
-    m_main.command(u"yapistir"_s)->setEnabled(true);
+    m_main.command(Cmd::Yapistir)->setEnabled(true);
     AppMessages::info(u"Başarıyla hafızaya alındı."_s, QString(), &m_main);
 }
 

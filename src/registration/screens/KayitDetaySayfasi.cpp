@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "registration/BookLine.h"
+#include "registration/RegistrationLists.h"
 #include "registration/screens/KayitAlanlari.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
@@ -25,17 +26,14 @@ KayitDetaySayfasi::KayitDetaySayfasi(Tur tur, TDataModule1 &dm, QWidget *parent)
     switch (tur) {
     case Tur::Kitaplar:
         m_dataset = dm.ZQuery_Kursiyerler_VerilenKitaplar;
-        m_table = u"kursiyerler_verilenkitaplar"_s;
         setObjectName(u"TabVerilenKitaplar"_s);
         break;
     case Tur::SinavSonuclari:
         m_dataset = dm.ZQuery_kursiyerler_sinav_sonuclari;
-        m_table = u"kursiyerler_sinav_sonuclari"_s;
         setObjectName(u"TabSinavSonuclari"_s);
         break;
     case Tur::GelmedigiGunler:
         m_dataset = dm.ZQuery_Kursiyerler_gelmedigi_gunler;
-        m_table = u"kursiyerler_gelmedigi_gunler"_s;
         setObjectName(u"TabGelmedigiGunler"_s);
         break;
     }
@@ -152,10 +150,10 @@ bool KayitDetaySayfasi::yukle(const QVariant &traineeId)
     if (m_tur == Tur::SinavSonuclari && !m_dm.ZQuery_UniteSinavAdlari->isOpen())
         m_dm.ZQuery_UniteSinavAdlari->open();
     m_dataset->close();
-    // The table name is fixed per tab, never taken from input.
-    m_dataset->setSql(u"select * from "_s + m_table + u" where kursiyerler_id = :kid order by id"_s);
-    m_dataset->setParam(u":kid"_s, traineeId.isValid() && !traineeId.isNull() ? traineeId : QVariant(-1));
-    return m_dataset->open();
+    const TraineeDetail detail = m_tur == Tur::Kitaplar         ? TraineeDetail::Books
+                                 : m_tur == Tur::SinavSonuclari ? TraineeDetail::ExamResults
+                                                                : TraineeDetail::Absences;
+    return openTraineeDetails(*m_dataset, detail, traineeId);
 }
 
 bool KayitDetaySayfasi::ekle()

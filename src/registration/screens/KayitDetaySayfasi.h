@@ -45,5 +45,4 @@ private:
     TDataModule1 &m_dm;
     Dataset *m_dataset;
     DataGrid *m_grid;
-    QString m_table;
 };

@@ -1,7 +1,7 @@
 #include "registration/screens/KayitHatirlatmaSayfasi.h"
 
 #include "data/DataModule.h"
-#include "data/ListQueries.h"
+#include "registration/RegistrationLists.h"
 #include "registration/screens/KayitAlanlari.h"
 #include "ui/DataGrid.h"
 #include "ui/DbDateEdit.h"
@@ -22,9 +22,7 @@ KayitHatirlatmaSayfasi::KayitHatirlatmaSayfasi(KayitAlanlari &a, TDataModule1 &d
     setObjectName(u"cxTabSheetHatirlatma"_s);
     m_gorusmeler->setConnectionName(dm.connectionName());
     m_gorusmeler->setMessageSink(dm.messageSink());
-    m_gorusmeler->setSql(ListQueries::adaylarGorusmelerFull() + u" WHERE a.CuzdanTCKimlikNo = :tc"_s);
-    // Shown only: the grid never writes.
-    m_gorusmeler->setBaseTable(QString());
+    setUpIdentityInterviews(*m_gorusmeler);
 
     auto *v = new QVBoxLayout(this);
     QFormLayout *f = nullptr;
@@ -81,6 +79,5 @@ KayitHatirlatmaSayfasi::KayitHatirlatmaSayfasi(KayitAlanlari &a, TDataModule1 &d
 bool KayitHatirlatmaSayfasi::gorusmeleriYukle(const QString &kimlikNo)
 {
     m_gorusmeler->close();
-    m_gorusmeler->setParam(u":tc"_s, kimlikNo);
-    return m_gorusmeler->open();
+    return openIdentityInterviews(*m_gorusmeler, kimlikNo);
 }

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
-#include "data/Transaction.h"
+#include "registration/RegistrationLists.h"
 #include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
 #include "registration/screens/MakbuzYazici.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -81,8 +80,9 @@ void ensureOpen(Dataset *d)
 
 } // namespace
 
-TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_kursiyerId(kursiyerId), m_odeme(dm.ZQuery_Odeme)
+TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, int kursiyerId,
+                                     QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_report(report), m_kursiyerId(kursiyerId), m_odeme(dm.ZQuery_Odeme)
 {
     setObjectName(u"TaksitOdemePaneli"_s);
     m_kursiyer = new QSqlQueryModel(this);
@@ -92,9 +92,7 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *
 
     m_odeme->close();
     m_odeme->clearParams();
-    m_odeme->setSql(u"select * from odeme where OHKNo = :kursiyer order by OTaksitNo"_s);
-    m_odeme->setParam(u"kursiyer"_s, m_kursiyerId);
-    if (!m_odeme->open())
+    if (!openTraineePayments(*m_odeme, m_kursiyerId))
         AppMessages::error(m_odeme->lastError(), QString(), this);
 
     m_grid = new DataGrid(this);
@@ -131,7 +129,8 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *
         e->setObjectName(QString::fromLatin1(f));
         return e;
     };
-    ekle(u"Ödeme Tarihi"_s, tarih("OOdemeTarihi"));
+    m_vade = tarih("OOdemeTarihi");
+    ekle(u"Ödeme Tarihi"_s, m_vade);
     auto *stok = new DbLookupComboBox(this);
     stok->setObjectName(u"stok_adi"_s);
     stok->setLookup(m_dm.ZQuery_Urunler, u"stok_adi"_s, u"stok_adi"_s);
@@ -165,29 +164,27 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *
     connect(miktar, &DbMoneyEdit::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
 
     auto *dugmeler = new QHBoxLayout;
-    const QList<QPair<QString, void (TaksitOdemePaneli::*)()>> komutlar{
-        {u"Taksitle"_s, &TaksitOdemePaneli::taksitle}, {u"Taksit Ekle"_s, &TaksitOdemePaneli::taksitEkle},
-        {u"Sil"_s, &TaksitOdemePaneli::sil},           {u"Taksit İptal"_s, &TaksitOdemePaneli::iptal},
-        {u"Yenile"_s, &TaksitOdemePaneli::yenile},     {u"Tahsilat Makbuzu"_s, &TaksitOdemePaneli::makbuz},
+    const QList<std::tuple<Dugme, QString, std::function<void()>>> komutlar{
+        {Dugme::Taksitle, u"Taksitle"_s, [this] { taksitle(); }},
+        {Dugme::TaksitEkle, u"Taksit Ekle"_s, [this] { taksitEkle(); }},
+        {Dugme::Sil, u"Sil"_s, [this] { sil(); }},
+        {Dugme::Kaydet, u"Kaydet"_s, [this] { kaydet(); }},
+        {Dugme::Iptal, u"Taksit İptal"_s, [this] { iptal(); }},
+        {Dugme::Yenile, u"Yenile"_s, [this] { yenile(); }},
+        {Dugme::Makbuz, u"Tahsilat Makbuzu"_s, [this] { makbuz(); }},
+        {Dugme::KasaNo, u"Kasa No"_s,
+         [this] {
+             const int id = m_odeme->value(u"OTaksitKasaNo"_s).toInt();
+             if (id > 0)
+                 Q_EMIT kasaHareketiIstendi(id);
+         }},
     };
-    for (const auto &[caption, slot] : komutlar) {
+    for (const auto &[dugme, caption, komut] : komutlar) {
         auto *b = new QPushButton(caption, this);
-        m_buttons << b;
+        m_buttons.insert(dugme, b);
         dugmeler->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(b, &QPushButton::clicked, this, komut);
     }
-    auto *kaydetDugmesi = new QPushButton(u"Kaydet"_s, this);
-    m_buttons.insert(3, kaydetDugmesi);
-    dugmeler->insertWidget(3, kaydetDugmesi);
-    connect(kaydetDugmesi, &QPushButton::clicked, this, [this] { kaydet(); });
-    auto *kasaDugmesi = new QPushButton(u"Kasa No"_s, this);
-    m_buttons << kasaDugmesi;
-    dugmeler->addWidget(kasaDugmesi);
-    connect(kasaDugmesi, &QPushButton::clicked, this, [this] {
-        const int id = m_odeme->value(u"OTaksitKasaNo"_s).toInt();
-        if (id > 0)
-            Q_EMIT kasaHareketiIstendi(id);
-    });
     dugmeler->addStretch();
 
     m_bakiye = new QLabel(this);
@@ -281,14 +278,6 @@ QWidget *TaksitOdemePaneli::faturaSayfasi()
     return sayfa;
 }
 
-QPushButton *TaksitOdemePaneli::button(const QString &caption) const
-{
-    for (QPushButton *b : m_buttons)
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
 QString TaksitOdemePaneli::bakiyeText() const
 {
     return m_bakiye->text();
@@ -298,33 +287,37 @@ void TaksitOdemePaneli::durumlariGuncelle()
 {
     const bool duzenleniyor = m_odeme->isEditing();
     const bool satirVar = m_odeme->isOpen() && m_odeme->currentRow() >= 0;
-    for (QPushButton *b : m_buttons) {
-        const QString c = b->text();
-        if (c == u"Kaydet"_s || c == u"Taksit İptal"_s)
-            b->setEnabled(duzenleniyor);
-        else if (c == u"Sil"_s || c == u"Kasa No"_s)
-            b->setEnabled(!duzenleniyor && satirVar);
-        else if (c == u"Tahsilat Makbuzu"_s)
-            b->setEnabled(satirVar);
-        else
-            b->setEnabled(!duzenleniyor);
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        switch (it.key()) {
+        case Dugme::Kaydet:
+        case Dugme::Iptal:
+            it.value()->setEnabled(duzenleniyor);
+            break;
+        case Dugme::Sil:
+        case Dugme::KasaNo:
+            it.value()->setEnabled(!duzenleniyor && satirVar);
+            break;
+        case Dugme::Makbuz:
+            it.value()->setEnabled(satirVar);
+            break;
+        case Dugme::Taksitle:
+        case Dugme::TaksitEkle:
+        case Dugme::Yenile:
+            it.value()->setEnabled(!duzenleniyor);
+            break;
+        }
     }
 }
 
 void TaksitOdemePaneli::bakiyeyiGoster()
 {
-    QSqlQuery q(m_dm.database());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(u"SELECT CuzdanAdiSoyadi, ToplamKursUcreti, OdenenKursUcreti, KalanBakiye FROM kursiyerler "
-              "WHERE id = ?"_s);
-    q.addBindValue(m_kursiyerId);
-    if (!q.exec() || !q.next()) {
+    const std::optional<TraineeTotals> t = traineeTotals(m_dm.database(), m_kursiyerId);
+    if (!t) {
         m_bakiye->clear();
         return;
     }
     m_bakiye->setText(u"%1 — Toplam Kurs Ücreti: %2 TL   Ödenen: %3 TL   Kalan: %4 TL"_s.arg(
-        q.value(0).toString(), Money::fromVariant(q.value(1)).toTurkish(2),
-        Money::fromVariant(q.value(2)).toTurkish(2), Money::fromVariant(q.value(3)).toTurkish(2)));
+        t->adiSoyadi, t->toplam.toTurkish(2), t->odenen.toTurkish(2), t->kalan.toTurkish(2)));
 }
 
 void TaksitOdemePaneli::fiyatMiktarDegisti()
@@ -363,47 +356,30 @@ void TaksitOdemePaneli::taksitEkle()
     if (!m_odeme->append())
         return;
     m_odeme->setValue(u"OHKNo"_s, m_kursiyerId);
-    if (auto *vade = findChild<DbDateEdit *>(u"OOdemeTarihi"_s))
-        vade->lineEdit()->setFocus();
+    m_vade->lineEdit()->setFocus();
 }
 
 bool TaksitOdemePaneli::kaydet()
 {
     if (!m_odeme->isEditing())
         return true;
-    QSqlDatabase db = m_dm.database();
-    TahsilatSonucu r;
-    {
-        // the row's own columns and its cash posting are one write
-        Transaction t(db);
-        if (!t.isActive()) {
-            AppMessages::error(t.lastError(), QString(), this);
-            return false;
-        }
-        if (!m_odeme->post())
-            return false;
-        TahsilatGirdisi g;
-        g.okNo = m_odeme->value(u"OKNo"_s).toInt();
-        g.getirdigiMiktar = Money::fromVariant(m_odeme->value(u"OGetirdigiMiktar"_s));
-        g.getirdigiTarih = m_odeme->value(u"OGetirdigiTarih"_s).toDate();
-        g.tahsilatTuru = m_odeme->text(u"OTahsilatTuruDurumu"_s);
-        g.odemeTuru = m_odeme->text(u"OOdemeTuru"_s);
-        g.aciklama = m_odeme->text(u"OAciklama"_s);
-        r = Tahsilat::kaydet(db, g, m_dm.session().GirisAdi);
-        if (r.ok && !t.commit()) {
-            r.ok = false;
-            r.hata = t.lastError();
-        }
+    QString hata;
+    const std::optional<TahsilatSonucu> r =
+        Tahsilat::satiriKaydet(m_dm.database(), *m_odeme, m_dm.session().GirisAdi, &hata);
+    if (!r) {
+        if (!hata.isEmpty())
+            AppMessages::error(hata, QString(), this);
+        return false;
     }
     m_odeme->refresh();
     bakiyeyiGoster();
-    if (!r.ok) {
-        AppMessages::error(r.hata, QString(), this);
+    if (!r->ok) {
+        AppMessages::error(r->hata, QString(), this);
         return false;
     }
-    const QString mesaj = r.mesaj();
+    const QString mesaj = r->mesaj();
     if (!mesaj.isEmpty()) {
-        if (r.kasa == TahsilatSonucu::Kasa::Bulunamadi)
+        if (r->kasa == TahsilatSonucu::Kasa::Bulunamadi)
             AppMessages::warning(mesaj, u"Kasa İşlemleri"_s, this);
         else
             AppMessages::info(mesaj, u"Kasa İşlemleri"_s, this);
@@ -462,11 +438,7 @@ void TaksitOdemePaneli::makbuz()
         m_dm.ZQuery_Kurum->refresh();
     else
         m_dm.ZQuery_Kurum->open();
-    QSqlQuery q(db);
-    q.prepare(u"SELECT * FROM kursiyerler WHERE id = ?"_s);
-    q.addBindValue(m_kursiyerId);
-    q.exec();
-    m_kursiyer->setQuery(std::move(q));
-    MakbuzYazici::onizle(m_dm, u"OdemeMakbuzu.fr3"_s, {{u"frxDBDatasetZQuery_Kursiyerler"_s, m_kursiyer}},
-                         this);
+    loadTraineeRow(*m_kursiyer, db, m_kursiyerId);
+    MakbuzYazici::onizle(m_report, m_dm, u"OdemeMakbuzu.fr3"_s,
+                         {{u"frxDBDatasetZQuery_Kursiyerler"_s, m_kursiyer}}, this);
 }

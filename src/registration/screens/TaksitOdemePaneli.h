@@ -1,27 +1,34 @@
 #pragma once
 
+#include <QMap>
 #include <QWidget>
 
 class DataGrid;
 class Dataset;
+class DbDateEdit;
 class QLabel;
 class QPushButton;
 class QSqlQueryModel;
+class ReportComponent;
 class TDataModule1;
 
 // "Taksit / Ödeme Bilgileri" of one trainee: the instalment rows in a grid, the
 // current row's payment fields below it, and the row commands. Works on the shared
-// payment dataset, opened with the trainee's rows.
+// payment dataset, opened with the trainee's rows; its receipt prints through the
+// given report component.
 class TaksitOdemePaneli : public QWidget
 {
     Q_OBJECT
 public:
-    TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *parent = nullptr);
+    // The row commands' buttons, in their order on the panel.
+    enum class Dugme { Taksitle, TaksitEkle, Sil, Kaydet, Iptal, Yenile, Makbuz, KasaNo };
+
+    TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, int kursiyerId, QWidget *parent = nullptr);
     ~TaksitOdemePaneli() override;
 
     int kursiyerId() const { return m_kursiyerId; }
     DataGrid *grid() const { return m_grid; }
-    QPushButton *button(const QString &caption) const;
+    QPushButton *button(Dugme dugme) const { return m_buttons.value(dugme); }
     QString bakiyeText() const;
 
     // The row commands, also reachable from the buttons.
@@ -44,11 +51,13 @@ private:
     void fiyatMiktarDegisti();
 
     TDataModule1 &m_dm;
+    ReportComponent &m_report;
     int m_kursiyerId;
     Dataset *m_odeme;
     DataGrid *m_grid;
     DataGrid *m_faturaGrid = nullptr;
     QLabel *m_bakiye;
     QSqlQueryModel *m_kursiyer;
-    QList<QPushButton *> m_buttons;
+    QMap<Dugme, QPushButton *> m_buttons;
+    DbDateEdit *m_vade = nullptr;
 };

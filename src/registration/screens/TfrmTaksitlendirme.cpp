@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -93,10 +92,7 @@ TfrmTaksitlendirme::TfrmTaksitlendirme(TDataModule1 &dm, int kursiyerId, QWidget
     lay->addLayout(form);
     lay->addLayout(buttons);
 
-    QSqlQuery q(m_dm.database());
-    q.prepare(u"SELECT OdemeTuru FROM kursiyerler WHERE id = ?"_s);
-    q.addBindValue(m_kursiyerId);
-    const QString tur = (q.exec() && q.next()) ? q.value(0).toString().trimmed() : QString();
+    const QString tur = TaksitPlani::odemeTuru(m_dm.database(), m_kursiyerId);
     m_taksitTuru->setCurrentText(tur.isEmpty() ? u"Nakit"_s : tur);
 
     connect(m_aylik, &QCheckBox::toggled, this, &TfrmTaksitlendirme::guncelle);

@@ -2,6 +2,7 @@
 #include "data/DataModule.h"
 #include "registration/KimlikNo.h"
 #include "registration/PhotoPath.h"
+#include "registration/RegistrationLists.h"
 #include "registration/RegistrationRules.h"
 #include "registration/TraineeBalance.h"
 #include "registration/screens/KayitDetaySayfasi.h"
@@ -12,6 +13,7 @@
 #include "registration/screens/KayitSinavSayfasi.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "session/Oturum.h"
+#include "session/UserRules.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/DbImage.h"
@@ -29,7 +31,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -101,12 +102,7 @@ void Tkpx_Kayit_Formu::gosterildi()
 
 void Tkpx_Kayit_Formu::haklariUygula()
 {
-    QString muhasebe;
-    QSqlQuery q(m_dm.database());
-    q.prepare(u"SELECT MuhasebeIzni FROM opduser WHERE loginname = ?"_s);
-    q.addBindValue(m_dm.session().GirisAdi);
-    if (q.exec() && q.next())
-        muhasebe = q.value(0).toString();
+    const QString muhasebe = UserRules::accountingRight(m_dm.database(), m_dm.session().GirisAdi);
     const bool hide = muhasebe == u"Hayır"_s;
     m_genel->bakiyeGrubu()->setVisible(!hide);
     m_diger->ucretPaneli()->setVisible(!hide);
@@ -367,11 +363,8 @@ void Tkpx_Kayit_Formu::odemeleriYukle()
     m_diger->odemeAlani()->setVisible(!id.isNull());
     if (id.isNull())
         return;
-    Dataset *o = m_dm.ZQuery_Odeme;
-    o->close();
-    o->setSql(u"SELECT * FROM odeme WHERE OHKNo = :ohkno ORDER BY OTaksitNo"_s);
-    o->setParam(u":ohkno"_s, id);
-    o->open();
+    m_dm.ZQuery_Odeme->close();
+    openTraineePayments(*m_dm.ZQuery_Odeme, id);
 }
 
 void Tkpx_Kayit_Formu::kayitDegisti()

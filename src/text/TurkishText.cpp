@@ -1,4 +1,4 @@
-#include "ui/TurkishText.h"
+#include "text/TurkishText.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-#include "mainwindow/AmountInWords.h"
-#include "mainwindow/LodraConUtil.h"
+#include "text/AmountInWords.h"
+#include "text/LodraConUtil.h"
 
 #include <QtTest/QtTest>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "mainwindow/LodraConUtil.h"
+#include "text/LodraConUtil.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "mainwindow/AmountInWords.h"
+#include "text/AmountInWords.h"
 
 #include <array>
 
