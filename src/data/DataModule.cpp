@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 
+#include "data/ClientGuard.h"
 #include "data/DbSession.h"
 #include "data/Money.h"
 #include "data/Schema.h"
@@ -63,15 +64,15 @@ bool TDataModule1::connectDatabase(const ConnectionParams &p, QString *error)
                               : QSqlDatabase::addDatabase(u"QMYSQL"_s, m_connectionName);
         if (db.isOpen())
             db.close();
-        db.setHostName(p.host);
-        db.setPort(p.port);
         db.setDatabaseName(p.database);
         db.setUserName(p.user);
         db.setPassword(p.password);
         db.setConnectOptions(u"MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_RECONNECT=1"_s);
+        if (!ClientGuard::configure(db, p.host, p.port, p.sslCa, error))
+            return false;
         if (!db.open()) {
             if (error)
-                *error = db.lastError().text();
+                *error = ClientGuard::describe(db.lastError());
             return false;
         }
         DbSession::prepare(db);

@@ -16,6 +16,8 @@ struct ConnectionParams
     QString database = QStringLiteral("VelunatNefta7Data");
     QString user;
     QString password;
+    // CA file of a server reached over TLS; empty for none.
+    QString sslCa;
 };
 
 // The data module: the program's one connection, the shared datasets with their
