@@ -9,13 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-TDataModule1 *g_instance = nullptr;
-}
-
 TDataModule1::TDataModule1(QObject *parent) : QObject(parent), m_connectionName(QString::fromLatin1(ConnectionName))
 {
-    g_instance = this;
     m_sink = &m_silent;
     m_session = &m_ownSession;
     createTableDatasets();
@@ -26,16 +21,7 @@ TDataModule1::TDataModule1(QObject *parent) : QObject(parent), m_connectionName(
     attachListComputations();
 }
 
-TDataModule1::~TDataModule1()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TDataModule1 *TDataModule1::instance()
-{
-    return g_instance;
-}
+TDataModule1::~TDataModule1() = default;
 
 SessionValues &TDataModule1::session() const
 {

@@ -29,9 +29,6 @@ public:
     explicit TDataModule1(QObject *parent = nullptr);
     ~TDataModule1() override;
 
-    // The one instance of the run (set by the constructor, cleared by the destructor).
-    static TDataModule1 *instance();
-
     // --- Connection
     // Opens `ZConnection1`; the login takes its values from the settings, never from a
     // built-in default. Returns false with the server's text in *error.

@@ -61,7 +61,7 @@ void TDataModule1::attachTraineeRules()
     });
 
     ZQuery_Kursiyerler->addBeforePostHook([this](Dataset &d) {
-        if (!d.property("keepFullName").toBool())
+        if (!d.keepsDerivedValues())
             d.setValue(u"CuzdanAdiSoyadi"_s, d.text(u"CuzdanAdi"_s) + u' ' + d.text(u"CuzdanSoyadi"_s));
 
         // The trainee's own group decides, whatever group row a screen shows.

@@ -84,6 +84,10 @@ public:
     void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
+    // While set, rules that rebuild a value from others on save (the trainee's full
+    // name from its parts) leave it as it stands.
+    void setKeepDerivedValues(bool keep) { m_keepDerivedValues = keep; }
+    bool keepsDerivedValues() const { return m_keepDerivedValues; }
 
     // Computed columns that a query on the side connection (SideConnection) fills
     // while open() reads the rows. `sql` holds "%1" where the dataset's own query
@@ -239,6 +243,7 @@ private:
     QList<RowHook> m_afterPostHooks;
     QList<RowHook> m_afterDeleteHooks;
     ComputeHook m_computeHook;
+    bool m_keepDerivedValues = false;
     SideComputeProvider m_sideCompute;
 
     // Row of each key value per column, built on first use and dropped when rows change.

@@ -242,10 +242,10 @@ bool TraineeClipboard::insertCopy(Dataset &k, const Dataset &group, QString *err
     k.setValue(u"Kurs_Baslama_Tarihi"_s, group.value(u"GKursBaslamaTarihi"_s));
     k.setValue(u"Kurs_Bitis_Tarihi"_s, group.value(u"GKursBitisTarihi"_s));
     // The copied full name stands as it was, even where the name parts are empty.
-    const QVariant keep = k.property("keepFullName");
-    k.setProperty("keepFullName", true);
+    const bool keep = k.keepsDerivedValues();
+    k.setKeepDerivedValues(true);
     const bool posted = k.post();
-    k.setProperty("keepFullName", keep);
+    k.setKeepDerivedValues(keep);
     if (!posted)
         return fail(error, k.lastError());
     const QVariant newId = k.value(u"id"_s);

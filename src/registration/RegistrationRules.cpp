@@ -41,7 +41,7 @@ bool RegistrationRules::save(TDataModule1 &dm, QString *error)
     // the invoice title takes the name the post will store.
     if (blank(k, u"FaturaUnvani"_s))
         k.setValue(u"FaturaUnvani"_s,
-                   k.property("keepFullName").toBool()
+                   k.keepsDerivedValues()
                        ? k.text(u"CuzdanAdiSoyadi"_s)
                        : (k.text(u"CuzdanAdi"_s) + u' ' + k.text(u"CuzdanSoyadi"_s)).trimmed());
     if (blank(k, u"FaturaAdresi"_s))

@@ -1,7 +1,5 @@
 #include "report/ReportComponent.h"
 
-#include <QPointer>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,18 +10,6 @@ using namespace Qt::StringLiterals;
 ReportComponent::ReportComponent(QObject *parent)
     : QObject(parent), m_programFolder(QCoreApplication::applicationDirPath())
 {
-}
-
-static QPointer<ReportComponent> g_programComponent;
-
-ReportComponent *ReportComponent::programComponent()
-{
-    return g_programComponent;
-}
-
-void ReportComponent::setProgramComponent(ReportComponent *component)
-{
-    g_programComponent = component;
 }
 
 void ReportComponent::setProgramFolder(const QString &folder)

@@ -19,10 +19,6 @@ class ReportComponent : public QObject
     Q_OBJECT
 public:
     explicit ReportComponent(QObject *parent = nullptr);
-    // The program's one component (the main window's), for screens that cannot
-    // reach the main window; null before it exists and after it is gone.
-    static ReportComponent *programComponent();
-    static void setProgramComponent(ReportComponent *component);
 
     // The folder that holds "Raporlar"; the executable's folder by default.
     void setProgramFolder(const QString &folder);

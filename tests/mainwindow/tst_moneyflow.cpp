@@ -3,13 +3,14 @@
 #include "finance/screens/TForm_kasa.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KursiyerOdemeAlani.h"
-#include "registration/screens/MakbuzYazici.h"
 #include "registration/screens/TaksitOdemePaneli.h"
 #include "registration/screens/TfrmTaksitlendirme.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/PdfTools.h"
 #include "report/ReportComponent.h"
+#include "report/ReportWrappers.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
@@ -51,6 +52,7 @@ class TestMoneyFlow : public QObject
     TDataModule1 *m_dm = nullptr;
     MessageBoxSink m_sink;
     MessageBoxWatcher *m_boxes = nullptr;
+    ReportComponent *m_report = nullptr;
     int m_kursiyer = 0;
     const QString m_shots = u"/tmp/i7shots"_s;
 
@@ -146,7 +148,10 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
         QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
-        MakbuzYazici::component(*m_dm).setProgramFolder(m_dir.path());
+        // the receipts of a panel on its own go through a component of the test's
+        m_report = new ReportComponent(this);
+        m_report->setProgramFolder(m_dir.path());
+        registerReportWrappers(*m_report, *m_dm);
         m_boxes = new MessageBoxWatcher(this);
 
         TestDb::exec(m_db,
@@ -231,7 +236,7 @@ private Q_SLOTS:
 
     void twoPaymentsAndReceipt()
     {
-        TaksitOdemePaneli panel(*m_dm, m_kursiyer);
+        TaksitOdemePaneli panel(*m_dm, *m_report, m_kursiyer);
         panel.resize(1200, 520);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -431,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(k->open());
         QVERIFY(k->locate(u"id"_s, m_kursiyer));
         main.command(u"kayitDuzenle"_s)->trigger();
-        Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::existing();
+        Tkpx_Kayit_Formu *form = main.findChild<TraineeArea *>()->registrationForm();
         QVERIFY(form);
         auto *area = form->findChild<KursiyerOdemeAlani *>();
         QVERIFY(area);

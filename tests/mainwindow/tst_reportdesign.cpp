@@ -10,6 +10,7 @@
 #include "ui/MessageBoxSink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,8 +121,14 @@ private Q_SLOTS:
         QFile f(templatePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(f.readAll()).endsWith(u"<p>Düzenlendi</p>"_s));
-        // screens that cannot reach the main window print through the same component
-        QCOMPARE(ReportComponent::programComponent(), &main.report());
+        // the prints of the other areas go through the same component
+        QTimer::singleShot(0, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ReportPreviewDialog *>(w); p && p->isVisible())
+                    p->reject();
+        });
+        main.command(u"taksitListesi"_s)->trigger();
+        QVERIFY2(main.report().fileName().endsWith(u"TaksitListesi.fr3"_s), qPrintable(main.report().fileName()));
     }
 };
 

@@ -58,7 +58,7 @@ class TestTraineeArea : public QObject
             return QVariant(u"<no row>"_s);
         return q.value(0);
     }
-    Tkpx_Kayit_Formu *form() { return Tkpx_Kayit_Formu::existing(); }
+    Tkpx_Kayit_Formu *form() { return m_area ? m_area->registrationForm() : nullptr; }
     DbLineEdit *editor(const QString &name)
     {
         auto *e = form() ? form()->findChild<DbLineEdit *>(name) : nullptr;

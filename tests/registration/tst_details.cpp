@@ -9,6 +9,7 @@
 #include "ui/DataGrid.h"
 #include "ui/MessageBoxSink.h"
 
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -26,8 +27,14 @@ class TestDetails : public QObject
     MessageBoxWatcher *m_boxes = nullptr;
     QVariant m_trainee;
     QVariant m_other;
+    QPointer<Tkpx_Kayit_Formu> m_form;
 
-    Tkpx_Kayit_Formu *form() { return Tkpx_Kayit_Formu::instance(*m_dm, nullptr); }
+    Tkpx_Kayit_Formu *form()
+    {
+        if (!m_form)
+            m_form = new Tkpx_Kayit_Formu(*m_dm);
+        return m_form;
+    }
     KayitDetaySayfasi *open(Tkpx_Kayit_Formu::Sayfa page)
     {
         form()->kayitDuzenle();
@@ -68,7 +75,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (Tkpx_Kayit_Formu *f = Tkpx_Kayit_Formu::existing()) {
+        if (Tkpx_Kayit_Formu *f = m_form) {
             m_boxes->answers = {false};
             f->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

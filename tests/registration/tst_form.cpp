@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -40,8 +41,15 @@ class TestForm : public QObject
     MessageBoxSink m_sink;
     MessageBoxWatcher *m_boxes = nullptr;
     QVariant m_group;
+    // The one form of the test, made on first use as its owner in the program does.
+    QPointer<Tkpx_Kayit_Formu> m_form;
 
-    Tkpx_Kayit_Formu *form() { return Tkpx_Kayit_Formu::instance(*m_dm, nullptr); }
+    Tkpx_Kayit_Formu *form()
+    {
+        if (!m_form)
+            m_form = new Tkpx_Kayit_Formu(*m_dm);
+        return m_form;
+    }
     template <class T> T *editor(const QString &name)
     {
         T *e = form()->findChild<T *>(name);
@@ -70,7 +78,7 @@ class TestForm : public QObject
     }
     void closeForm(const QList<bool> &answers = {})
     {
-        if (Tkpx_Kayit_Formu *f = Tkpx_Kayit_Formu::existing()) {
+        if (Tkpx_Kayit_Formu *f = m_form) {
             m_boxes->answers = answers;
             f->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -308,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->texts,
                  QStringList{u"Kursiyer Tablosunda değişiklikler yapıldı, Çıkmadan önce kaydedilsin mi?"_s});
         QCOMPARE(m_boxes->captions, QStringList{u"ÇIKIŞ"_s});
-        QVERIFY(!Tkpx_Kayit_Formu::existing());
+        QVERIFY(!m_form);
         QCOMPARE(dbValue(u"CuzdanSoyadi"_s, id).toString(), stored);
         QVERIFY(!m_dm->ZQuery_Kursiyerler->isEditing());
     }
@@ -408,14 +416,15 @@ private Q_SLOTS:
         closeForm({false});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Tkpx_Kayit_Formu *seen = nullptr;
-        Tkpx_Kayit_Formu::setPaymentPanelFactory([&seen](Tkpx_Kayit_Formu &f) {
+        Tkpx_Kayit_Formu::Parcalar parcalar;
+        parcalar.odemePaneli = [&seen](Tkpx_Kayit_Formu &f) {
             seen = &f;
             auto *panel = new QLabel(u"Taksitler"_s);
             panel->setObjectName(u"odemePaneli"_s);
             return panel;
-        });
+        };
+        m_form = new Tkpx_Kayit_Formu(*m_dm, parcalar);
         Tkpx_Kayit_Formu *f = form();
-        Tkpx_Kayit_Formu::setPaymentPanelFactory({});
         QCOMPARE(seen, f);
         auto *panel = f->findChild<QLabel *>(u"odemePaneli"_s);
         QVERIFY(panel);

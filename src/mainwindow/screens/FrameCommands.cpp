@@ -8,33 +8,40 @@
 #include "session/screens/TForm_kullanicilar.h"
 #include "ui/AppMessages.h"
 
-#include <QPointer>
-
 using namespace Qt::StringLiterals;
+
+FrameScreens::FrameScreens(TfrmAnaForm &main) : QObject(&main), m_main(main)
+{
+    m_main.setCommandHandler(u"kullanicilar"_s, [this] { showUsers(); });
+    m_main.setCommandHandler(u"raporTasarimi"_s, [this] { designReport(); });
+}
+
+void FrameScreens::showUsers()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    UserRules::openUsers(dm);
+    if (!m_users)
+        m_users = new TForm_kullanicilar(dm, &m_main);
+    m_users->show();
+    m_users->raise();
+    m_users->activateWindow();
+}
+
+// The designer edits the template printed last; before any print there is nothing
+// to edit.
+void FrameScreens::designReport()
+{
+    if (!m_main.report().isTemplateLoaded()) {
+        AppMessages::info(u"Tasarlanacak bir rapor yok. Önce bir rapor görüntüleyin; "
+                          u"Rapor Tasarımı son görüntülenen raporun şablonunu açar."_s,
+                          QString(), &m_main);
+        return;
+    }
+    TfrmRaporTasarimi designer(m_main.report(), &m_main);
+    designer.exec();
+}
 
 void installFrameScreens(TfrmAnaForm &main)
 {
-    main.setCommandHandler(u"kullanicilar"_s, [&main] {
-        static QPointer<TForm_kullanicilar> card;
-        TDataModule1 &dm = main.dataModule();
-        UserRules::openUsers(dm);
-        if (!card)
-            card = new TForm_kullanicilar(dm, &main);
-        card->show();
-        card->raise();
-        card->activateWindow();
-    });
-
-    // The designer edits the template printed last; before any print there is
-    // nothing to edit.
-    main.setCommandHandler(u"raporTasarimi"_s, [&main] {
-        if (!main.report().isTemplateLoaded()) {
-            AppMessages::info(u"Tasarlanacak bir rapor yok. Önce bir rapor görüntüleyin; "
-                              u"Rapor Tasarımı son görüntülenen raporun şablonunu açar."_s,
-                              QString(), &main);
-            return;
-        }
-        TfrmRaporTasarimi designer(main.report(), &main);
-        designer.exec();
-    });
+    new FrameScreens(main);
 }

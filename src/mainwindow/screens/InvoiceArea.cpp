@@ -10,8 +10,6 @@
 #include "finance/screens/TForm_odemeturu.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
-#include "registration/Belgeler.h"
-#include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
@@ -25,7 +23,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,51 +34,54 @@ namespace {
 
 const QString faturalarSayfasi = u"Faturalar  "_s;
 
-Belgeler &belgeler(TfrmAnaForm &main)
+} // namespace
+
+InvoiceArea::InvoiceArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
 {
-    if (auto *b = main.findChild<Belgeler *>(u"Belgeler"_s))
-        return *b;
-    auto *b = new Belgeler(main.dataModule(), raporBileseni(main), &main);
-    b->setObjectName(u"Belgeler"_s);
-    b->setKullaniciAdiSoyadi(main.session().AdiSoyadi);
-    b->setGoster([&main] { ReportPreviewDialog::preview(raporBileseni(main), &main); });
-    return *b;
+    TDataModule1 &dm = m_main.dataModule();
+    m_main.navigationBar()->setGroupPanel(TfrmAnaForm::Fatura, faturaPaneli());
+    m_main.addNavigationHook(TfrmAnaForm::Fatura, [this] { satirlariAc(); });
+    connect(&m_main, &TfrmAnaForm::innerPageActivated, this, &InvoiceArea::sayfaAcildi);
+    connect(dm.ZQuery_Fatura, &Dataset::currentRowChanged, this, [this] {
+        if (m_main.activeInnerPage() == faturalarSayfasi && !m_main.dataModule().ZQuery_Fatura->isEditing())
+            satirlariAc();
+    });
+    installCommands();
 }
 
-void satirlariAc(TfrmAnaForm &main)
+void InvoiceArea::satirlariAc()
 {
-    Dataset *f = main.dataModule().ZQuery_Fatura;
-    Dataset *h = main.dataModule().ZQuery_Fatura_Hareket;
+    Dataset *f = m_main.dataModule().ZQuery_Fatura;
+    Dataset *h = m_main.dataModule().ZQuery_Fatura_Hareket;
     if (h->isEditing())
         return;
     FaturaKayit::satirlariAc(*h,
                              f->isOpen() && f->currentRow() >= 0 ? f->text(u"fatura_belge_no"_s) : QString());
 }
 
-void faturaListesi(TfrmAnaForm &main, int yon)
+void InvoiceArea::faturaListesi(int yon)
 {
-    TDataModule1 &dm = main.dataModule();
-    main.activateInnerPage(faturalarSayfasi);
-    main.session().FaturaYonu = yon;
-    main.navigationBar()->setGroupCaption(TfrmAnaForm::Fatura, yon == 0  ? u"Fatura Tümü"_s
-                                                               : yon < 0 ? u"Fatura Alış"_s
-                                                                         : u"Fatura Satış"_s);
+    TDataModule1 &dm = m_main.dataModule();
+    m_main.activateInnerPage(faturalarSayfasi);
+    m_main.session().FaturaYonu = yon;
+    m_main.navigationBar()->setGroupCaption(TfrmAnaForm::Fatura, yon == 0  ? u"Fatura Tümü"_s
+                                                                 : yon < 0 ? u"Fatura Alış"_s
+                                                                           : u"Fatura Satış"_s);
     Dataset *f = dm.ZQuery_Fatura;
     f->close();
     f->clearParams();
     openInvoices(dm, yon);
-    satirlariAc(main);
+    satirlariAc();
 }
 
-void urunEkraniModal(TfrmAnaForm &main)
+void InvoiceArea::urunEkraniModal()
 {
-    TForm_Urunler ekran(main.dataModule(), &main);
+    TForm_Urunler ekran(m_main.dataModule(), &m_main);
     ekran.exec();
 }
 
-QWidget *aramaPaneli(TfrmAnaForm &main, QWidget *parent)
+QWidget *InvoiceArea::aramaPaneli(QWidget *parent)
 {
-    TfrmAnaForm *ana = &main;
     auto *w = new QWidget(parent);
     auto *lay = new QGridLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -134,10 +134,10 @@ QWidget *aramaPaneli(TfrmAnaForm &main, QWidget *parent)
             x->setEnabled(secili && !tarih);
         araDugmesi->setEnabled(secili && (tarih || !alan->currentText().isEmpty()));
     };
-    QObject::connect(kolon, &QComboBox::currentIndexChanged, w, [=] {
+    connect(kolon, &QComboBox::currentIndexChanged, w, [=, this] {
         alan->clear();
         if (kolon->currentText() == u"Depo Adı"_s) {
-            Dataset *a = ana->dataModule().ZQuery_Araclar;
+            Dataset *a = m_main.dataModule().ZQuery_Araclar;
             if (!a->isOpen())
                 a->open();
             for (int i = 0; i < a->recordCount(); ++i)
@@ -148,25 +148,25 @@ QWidget *aramaPaneli(TfrmAnaForm &main, QWidget *parent)
         alan->setCurrentIndex(alan->count() > 0 ? 0 : -1);
         durum();
     });
-    QObject::connect(alan, &QComboBox::editTextChanged, w, durum);
-    auto ara = [=] {
+    connect(alan, &QComboBox::editTextChanged, w, durum);
+    auto ara = [=, this] {
         if (!araDugmesi->isEnabled())
             return;
         const FaturaArama::Kip kip = aynen->isChecked()      ? FaturaArama::Kip::Aynen
                                      : baslayan->isChecked() ? FaturaArama::Kip::IleBaslayan
                                                              : FaturaArama::Kip::IcindeOlan;
-        Dataset *f = ana->dataModule().ZQuery_Fatura;
+        Dataset *f = m_main.dataModule().ZQuery_Fatura;
         if (FaturaArama::ara(*f, kolon->currentText(), alan->currentText(), kip, bas->date(), bit->date()))
-            satirlariAc(*ana);
+            satirlariAc();
         else if (!f->lastError().isEmpty())
-            AppMessages::error(f->lastError(), QString(), ana);
+            AppMessages::error(f->lastError(), QString(), &m_main);
     };
-    QObject::connect(araDugmesi, &QPushButton::clicked, w, ara);
-    QObject::connect(alan->lineEdit(), &QLineEdit::returnPressed, w, ara);
+    connect(araDugmesi, &QPushButton::clicked, w, ara);
+    connect(alan->lineEdit(), &QLineEdit::returnPressed, w, ara);
     return w;
 }
 
-QWidget *faturaPaneli(TfrmAnaForm &main)
+QWidget *InvoiceArea::faturaPaneli()
 {
     auto *panel = new QWidget;
     auto *lay = new QVBoxLayout(panel);
@@ -175,7 +175,7 @@ QWidget *faturaPaneli(TfrmAnaForm &main)
         b->setFlat(true);
         b->setStyleSheet(u"text-align: left;"_s);
         if (f)
-            QObject::connect(b, &QPushButton::clicked, panel, [f = std::move(f)] { f(); });
+            connect(b, &QPushButton::clicked, panel, [f = std::move(f)] { f(); });
         else
             b->setEnabled(false);
         lay->addWidget(b);
@@ -185,28 +185,28 @@ QWidget *faturaPaneli(TfrmAnaForm &main)
         lay->addWidget(l);
     };
     baslik(u"Stok"_s);
-    oge(u"Stok Kartları"_s, [&main] { urunEkraniModal(main); });
-    oge(u"Stok Mevcudu"_s, [&main] { main.activateInnerPage(u"Stok Mevcudu"_s); });
+    oge(u"Stok Kartları"_s, [this] { urunEkraniModal(); });
+    oge(u"Stok Mevcudu"_s, [this] { m_main.activateInnerPage(u"Stok Mevcudu"_s); });
     baslik(u"Faturalar"_s);
-    oge(u"Satış Faturaları"_s, [&main] { faturaListesi(main, 1); });
-    oge(u"Alış Faturaları"_s, [&main] { faturaListesi(main, -1); });
-    oge(u"Tüm Faturalar"_s, [&main] { faturaListesi(main, 0); });
-    oge(u"Fatura Raporları"_s, [&main] { main.activateInnerPage(u"Fatura Stok Raporları"_s); });
+    oge(u"Satış Faturaları"_s, [this] { faturaListesi(1); });
+    oge(u"Alış Faturaları"_s, [this] { faturaListesi(-1); });
+    oge(u"Tüm Faturalar"_s, [this] { faturaListesi(0); });
+    oge(u"Fatura Raporları"_s, [this] { m_main.activateInnerPage(u"Fatura Stok Raporları"_s); });
     // listed, but they never did anything
     oge(u"30 Gündür Pasif"_s, {});
     oge(u"60 Gündür Pasif"_s, {});
     oge(u"90 Gündür Pasif"_s, {});
     baslik(u"Fatura Arama"_s);
-    lay->addWidget(aramaPaneli(main, panel));
+    lay->addWidget(aramaPaneli(panel));
     lay->addStretch();
     return panel;
 }
 
-void sayfaAcildi(TfrmAnaForm &main, const QString &sayfa)
+void InvoiceArea::sayfaAcildi(const QString &sayfa)
 {
-    TDataModule1 &dm = main.dataModule();
+    TDataModule1 &dm = m_main.dataModule();
     if (sayfa == faturalarSayfasi) {
-        satirlariAc(main);
+        satirlariAc();
     } else if (sayfa == u"Fatura Stok Raporları"_s) {
         Dataset *h = dm.ZQuery_Fatura_Hareket;
         if (h->isEditing())
@@ -220,136 +220,105 @@ void sayfaAcildi(TfrmAnaForm &main, const QString &sayfa)
     }
 }
 
-// The add and edit commands open a fresh modal screen each time.
-void faturaEkraniModal(TfrmAnaForm &main)
+void InvoiceArea::faturaYazdir()
 {
-    TForm_Faturalar ekran(main.dataModule(), &main);
-    ekran.setYazdir([&main] {
-        ReportComponent &r = raporBileseni(main);
-        r.loadFromFile(u"Fatura.fr3"_s);
-        r.prepare();
-        ReportPreviewDialog::preview(r, &main);
-    });
-    ekran.setYeniKursiyer([&main] {
-        if (QAction *a = main.command(u"kayitEkle"_s))
+    ReportComponent &r = m_main.report();
+    r.loadFromFile(u"Fatura.fr3"_s);
+    r.prepare();
+    ReportPreviewDialog::preview(r, &m_main);
+}
+
+// The add and edit commands open a fresh modal screen each time.
+void InvoiceArea::faturaEkraniModal()
+{
+    TForm_Faturalar ekran(m_main.dataModule(), &m_main);
+    ekran.setYazdir([this] { faturaYazdir(); });
+    ekran.setYeniKursiyer([this] {
+        if (QAction *a = m_main.command(u"kayitEkle"_s))
             a->trigger();
     });
     ekran.hazirla();
     ekran.exec();
-    satirlariAc(main);
+    satirlariAc();
 }
 
-void faturaSil(TfrmAnaForm &main)
+// A double click on the list opens the one modeless screen on that invoice.
+void InvoiceArea::faturaEkraniAc()
 {
-    TDataModule1 &dm = main.dataModule();
+    Dataset *f = m_main.dataModule().ZQuery_Fatura;
+    const int gc = int(Money::fromVariant(f->value(u"gc"_s)).wholeLira());
+    if (gc == 1 || gc == -1)
+        m_main.session().FaturaYonu = gc;
+    if (!m_fatura) {
+        m_fatura = new TForm_Faturalar(m_main.dataModule(), &m_main);
+        m_fatura->setAttribute(Qt::WA_DeleteOnClose);
+        m_fatura->setYazdir([this] { faturaYazdir(); });
+    }
+    f->edit();
+    m_fatura->hazirla();
+    m_fatura->show();
+    m_fatura->raise();
+}
+
+void InvoiceArea::faturaSil()
+{
+    TDataModule1 &dm = m_main.dataModule();
     Dataset *f = dm.ZQuery_Fatura;
     if (!f->isOpen() || f->currentRow() < 0)
         return;
-    if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(), &main))
+    if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(), &m_main))
         return;
     // the header and its lines go together or not at all
     const Fatura::Sonuc r = Fatura::sil(dm.database(), f->value(u"id"_s).toLongLong());
     if (!r.ok) {
-        AppMessages::error(r.hata, QString(), &main);
+        AppMessages::error(r.hata, QString(), &m_main);
         return;
     }
     f->refresh();
-    satirlariAc(main);
-    AppMessages::info(u"Fatura kaydı başarıyla silindi"_s, QString(), &main);
+    satirlariAc();
+    AppMessages::info(u"Fatura kaydı başarıyla silindi"_s, QString(), &m_main);
 }
 
-} // namespace
-
-ReportComponent &raporBileseni(TfrmAnaForm &main)
+void InvoiceArea::installCommands()
 {
-    return main.report();
-}
-
-void installInvoiceArea(TfrmAnaForm &main)
-{
-    TDataModule1 &dm = main.dataModule();
-    // the registration form's "Yazdır" menu: the documents, then the invoice prints
-    Tkpx_Kayit_Formu::setSetupHook(
-        u"belgeler"_s, [main = QPointer<TfrmAnaForm>(&main)](Tkpx_Kayit_Formu &form) {
-            if (!main)
-                return;
-            Belgeler &b = belgeler(*main);
-            for (const auto &[caption, handler] : b.kayitMenusu())
-                form.addDocumentCommand(caption, handler);
-            // the "Fatura" toolbar's prints, kept apart as their own menu
-            QMenu *fatura = form.yazdirMenu()->addMenu(u"Fatura"_s);
-            for (const auto &[caption, handler] : b.faturaMenusu())
-                QObject::connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
-        });
-    main.navigationBar()->setGroupPanel(TfrmAnaForm::Fatura, faturaPaneli(main));
-    main.addNavigationHook(TfrmAnaForm::Fatura, [&main] { satirlariAc(main); });
-    QObject::connect(&main, &TfrmAnaForm::innerPageActivated, &main,
-                     [&main](const QString &sayfa) { sayfaAcildi(main, sayfa); });
-    QObject::connect(dm.ZQuery_Fatura, &Dataset::currentRowChanged, &main, [&main] {
-        if (main.activeInnerPage() == faturalarSayfasi && !main.dataModule().ZQuery_Fatura->isEditing())
-            satirlariAc(main);
-    });
-
-    main.setCommandHandler(u"faturaIcerigi"_s, [&main] {
-        static QPointer<TForm_Urunler> ekran;
-        TDataModule1 &d = main.dataModule();
-        if (!ekran)
-            ekran = new TForm_Urunler(d, &main);
-        ekran->show();
-        ekran->raise();
+    m_main.setCommandHandler(u"faturaIcerigi"_s, [this] {
+        TDataModule1 &d = m_main.dataModule();
+        if (!m_urunler)
+            m_urunler = new TForm_Urunler(d, &m_main);
+        m_urunler->show();
+        m_urunler->raise();
         d.ZQuery_Urunler->close();
         openProducts(d);
     });
-    main.setCommandHandler(u"odemeTurleri"_s, [&main] {
-        static QPointer<TForm_odemeturu> ekran;
-        TDataModule1 &d = main.dataModule();
-        if (!ekran)
-            ekran = new TForm_odemeturu(d, &main);
-        ekran->show();
-        ekran->raise();
+    m_main.setCommandHandler(u"odemeTurleri"_s, [this] {
+        TDataModule1 &d = m_main.dataModule();
+        if (!m_odemeTurleri)
+            m_odemeTurleri = new TForm_odemeturu(d, &m_main);
+        m_odemeTurleri->show();
+        m_odemeTurleri->raise();
         d.ZQueryOdemeTurleri->close();
         openPaymentTypes(d);
     });
 
-    main.setCommandHandler(u"fatura.ekle"_s, [&main] {
-        Dataset *f = main.dataModule().ZQuery_Fatura;
+    m_main.setCommandHandler(u"fatura.ekle"_s, [this] {
+        Dataset *f = m_main.dataModule().ZQuery_Fatura;
         if (!f->isOpen())
             f->open();
         if (f->append())
-            faturaEkraniModal(main);
+            faturaEkraniModal();
     });
-    main.setCommandHandler(u"fatura.duzenle"_s, [&main] {
-        Dataset *f = main.dataModule().ZQuery_Fatura;
+    m_main.setCommandHandler(u"fatura.duzenle"_s, [this] {
+        Dataset *f = m_main.dataModule().ZQuery_Fatura;
         if (!f->isOpen() || f->currentRow() < 0 || !f->edit())
             return;
-        faturaEkraniModal(main);
+        faturaEkraniModal();
     });
-    main.setCommandHandler(u"fatura.sil"_s, [&main] { faturaSil(main); });
-    if (DataGrid *g = main.grid(u"cxGridDBTableView7"_s)) {
-        QObject::connect(g, &DataGrid::activated, &main, [&main](int) {
-            static QPointer<TForm_Faturalar> ekran;
-            Dataset *f = main.dataModule().ZQuery_Fatura;
-            const int gc = int(Money::fromVariant(f->value(u"gc"_s)).wholeLira());
-            if (gc == 1 || gc == -1)
-                main.session().FaturaYonu = gc;
-            if (!ekran) {
-                ekran = new TForm_Faturalar(main.dataModule(), &main);
-                ekran->setAttribute(Qt::WA_DeleteOnClose);
-                ekran->setYazdir([&main] {
-                    ReportComponent &r = raporBileseni(main);
-                    r.loadFromFile(u"Fatura.fr3"_s);
-                    r.prepare();
-                    ReportPreviewDialog::preview(r, &main);
-                });
-            }
-            f->edit();
-            ekran->hazirla();
-            ekran->show();
-            ekran->raise();
-        });
-    }
+    m_main.setCommandHandler(u"fatura.sil"_s, [this] { faturaSil(); });
+    if (DataGrid *g = m_main.grid(u"cxGridDBTableView7"_s))
+        connect(g, &DataGrid::activated, this, [this](int) { faturaEkraniAc(); });
+}
 
-    // the attendance certificates of the current trainee (ribbon "Sertifika")
-    main.setCommandHandler(u"sertifika.3"_s, [&main] { belgeler(main).kursaKatilimBelgesi(); });
-    main.setCommandHandler(u"sertifika.4"_s, [&main] { belgeler(main).seminerdeBasariBelgesi(); });
+void installInvoiceArea(TfrmAnaForm &main)
+{
+    new InvoiceArea(main);
 }

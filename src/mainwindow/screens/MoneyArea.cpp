@@ -1,14 +1,10 @@
 #include "mainwindow/screens/MoneyArea.h"
 
-#include "registration/screens/KursiyerOdemeAlani.h"
-#include "registration/screens/Tkpx_Kayit_Formu.h"
-
 #include "courses/CourseLists.h"
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "finance/FinanceLists.h"
 #include "finance/Kasa.h"
-#include "finance/screens/TForm_kasa.h"
 #include "mainwindow/TaksitListeleri.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
@@ -29,88 +25,78 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace TaksitListeleri;
 
-namespace {
-
-struct TaksitPaneli
+MoneyArea::MoneyArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
 {
-    QString kip = u"Ödenmeyenler"_s;
-    QPointer<QCalendarWidget> takvim;
-    QPointer<QLabel> baslik;
-    QPointer<QSpinBox> pencereBas;
-    QPointer<QSpinBox> pencereAdet;
-    std::function<void()> devriHesapla;
-    QPointer<TForm_kasa> kasaEkrani;
-};
-
-TaksitPaneli &durum()
-{
-    static TaksitPaneli p;
-    return p;
+    m_main.navigationBar()->setGroupPanel(TfrmAnaForm::Taksitler, taksitPaneli());
+    m_main.navigationBar()->setGroupPanel(TfrmAnaForm::Kasa, kasaPaneli());
+    // the trainee search reads the same window of instalment rows
+    m_main.setInstalmentWindow([this] {
+        return QPair<int, int>{m_pencereBas ? m_pencereBas->value() : 0,
+                               m_pencereAdet ? m_pencereAdet->value() : 100};
+    });
+    installCommands();
 }
 
-void yukle(TfrmAnaForm &main, const Sorgu &s, const QString &kip = {})
+void MoneyArea::yukle(const Sorgu &s, const QString &kip)
 {
     if (!kip.isEmpty())
-        durum().kip = kip;
-    Dataset *d = main.dataModule().ZQuery_Taksitler_Carili;
+        m_kip = kip;
+    Dataset *d = m_main.dataModule().ZQuery_Taksitler_Carili;
     if (!uygula(*d, s)) {
         AppMessages::error(d->lastError());
         return;
     }
-    if (durum().baslik) {
-        const QDate gun = durum().takvim ? durum().takvim->selectedDate() : QDate::currentDate();
-        durum().baslik->setText(baslik(durum().kip, gun, d->rowCount()));
+    if (m_baslik) {
+        const QDate gun = m_takvim ? m_takvim->selectedDate() : QDate::currentDate();
+        m_baslik->setText(baslik(m_kip, gun, d->rowCount()));
     }
 }
 
 // The cash screen: modal for a new movement, else the shared modeless one.
-void kasaEkraniAc(TfrmAnaForm &main, TForm_kasa::Kip kip)
+void MoneyArea::kasaEkraniAc(TForm_kasa::Kip kip)
 {
-    TDataModule1 &dm = main.dataModule();
-    auto *f = new TForm_kasa(dm, kip, main.session().ayarKlasoru(), &main);
+    TDataModule1 &dm = m_main.dataModule();
+    auto *f = new TForm_kasa(dm, kip, m_main.session().ayarKlasoru(), &m_main);
     f->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(f, &TForm_kasa::kaydedildi, &main, [&main] {
-        if (main.dataModule().ZQuery_Kasa->isOpen())
-            main.dataModule().ZQuery_Kasa->refresh();
-        if (durum().devriHesapla)
-            durum().devriHesapla();
+    connect(f, &TForm_kasa::kaydedildi, this, [this] {
+        if (m_main.dataModule().ZQuery_Kasa->isOpen())
+            m_main.dataModule().ZQuery_Kasa->refresh();
+        devriHesapla();
     });
-    QObject::connect(f, &TForm_kasa::yazdirIstendi, &main, [&main, f](const QString &sablon) {
-        MakbuzYazici::onizle(main.dataModule(), sablon, {}, f);
+    connect(f, &TForm_kasa::yazdirIstendi, this, [this, f](const QString &sablon) {
+        MakbuzYazici::onizle(m_main.report(), m_main.dataModule(), sablon, {}, f);
     });
     if (kip == TForm_kasa::Kip::Ekle) {
         f->exec();
         return;
     }
-    if (durum().kasaEkrani)
-        durum().kasaEkrani->close();
-    durum().kasaEkrani = f;
+    if (m_kasaEkrani)
+        m_kasaEkrani->close();
+    m_kasaEkrani = f;
     f->show();
 }
 
 // The instalment and payment rows of one trainee, in a window of their own.
-void odemePaneliAc(TfrmAnaForm &main, int kursiyerId)
+void MoneyArea::odemePaneliAc(int kursiyerId)
 {
-    TDataModule1 &dm = main.dataModule();
-    QDialog dlg(&main);
+    TDataModule1 &dm = m_main.dataModule();
+    QDialog dlg(&m_main);
     dlg.setObjectName(u"TaksitOdemeBilgileri"_s);
     dlg.setWindowTitle(u"Taksit / Ödeme Bilgileri"_s);
     dlg.resize(1100, 560);
     auto *lay = new QVBoxLayout(&dlg);
-    auto *panel = new TaksitOdemePaneli(dm, kursiyerId, &dlg);
+    auto *panel = new TaksitOdemePaneli(dm, m_main.report(), kursiyerId, &dlg);
     lay->addWidget(panel);
     int kasaId = 0;
-    QObject::connect(panel, &TaksitOdemePaneli::kasaHareketiIstendi, &dlg, [&dlg, &kasaId](int id) {
+    connect(panel, &TaksitOdemePaneli::kasaHareketiIstendi, &dlg, [&dlg, &kasaId](int id) {
         kasaId = id;
         dlg.accept();
     });
@@ -120,7 +106,7 @@ void odemePaneliAc(TfrmAnaForm &main, int kursiyerId)
     if (k->isOpen() && !k->isEditing())
         k->refresh();
     if (kasaId > 0) {
-        main.selectNavigationGroup(TfrmAnaForm::Kasa);
+        m_main.selectNavigationGroup(TfrmAnaForm::Kasa);
         dm.ZQuery_Kasa->close();
         openCashRow(dm, kasaId);
     }
@@ -128,7 +114,7 @@ void odemePaneliAc(TfrmAnaForm &main, int kursiyerId)
 
 // "Arama" of the instalment group: by name (with the instalment window) or by one
 // of the two dates.
-QWidget *taksitAramasi(TfrmAnaForm &main, QWidget *parent)
+QWidget *MoneyArea::taksitAramasi(QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *g = new QGridLayout(box);
@@ -190,8 +176,8 @@ QWidget *taksitAramasi(TfrmAnaForm &main, QWidget *parent)
     pAdet->setValue(100);
     g->addWidget(pBas, 10, 0);
     g->addWidget(pAdet, 10, 1);
-    durum().pencereBas = pBas;
-    durum().pencereAdet = pAdet;
+    m_pencereBas = pBas;
+    m_pencereAdet = pAdet;
 
     auto adMi = [kolon] { return kolon->currentIndex() == 0; };
     auto kolonDegisti = [=] {
@@ -204,47 +190,44 @@ QWidget *taksitAramasi(TfrmAnaForm &main, QWidget *parent)
         ara->setEnabled(!kolon->currentText().isEmpty() &&
                         (!alan->currentText().isEmpty() || bas->isEnabled()));
     };
-    QObject::connect(kolon, &QComboBox::currentIndexChanged, box, kolonDegisti);
-    QObject::connect(alan, &QComboBox::currentTextChanged, box, [=] {
+    connect(kolon, &QComboBox::currentIndexChanged, box, kolonDegisti);
+    connect(alan, &QComboBox::currentTextChanged, box, [=] {
         if (adMi())
             ara->setEnabled(!alan->currentText().isEmpty());
     });
-    QObject::connect(ara, &QPushButton::clicked, box, [=, &main] {
+    connect(ara, &QPushButton::clicked, box, [=, this] {
         if (adMi()) {
-            yukle(main, adAramasi(alan->currentText(), Eslesme(eslesme->checkedId()), pBas->value(),
-                                  pAdet->value()));
+            yukle(adAramasi(alan->currentText(), Eslesme(eslesme->checkedId()), pBas->value(), pAdet->value()));
             return;
         }
         const auto k =
             kolon->currentIndex() == 1 ? AramaKolonu::TaksitOdemeTarihi : AramaKolonu::OdendigiTarih;
-        yukle(main, tarihAramasi(k, bas->date(), bit->date()));
+        yukle(tarihAramasi(k, bas->date(), bit->date()));
     });
-    auto pencereYaz = [&main, pBas, pAdet] {
-        Oturum &o = main.session();
+    auto pencereYaz = [this, pBas, pAdet] {
+        Oturum &o = m_main.session();
         o.ODEME_KAYIT_BASLANGIC = pBas->value();
         o.ODEME_KAYIT_BITIS = pAdet->value();
         AyarDosyalari::writeOdemeKayitLimitleri(o.ayarKlasoru(), pBas->value(), pAdet->value());
     };
-    QObject::connect(pBas, &QSpinBox::valueChanged, box, pencereYaz);
-    QObject::connect(pAdet, &QSpinBox::valueChanged, box, pencereYaz);
+    connect(pBas, &QSpinBox::valueChanged, box, pencereYaz);
+    connect(pAdet, &QSpinBox::valueChanged, box, pencereYaz);
     return box;
 }
 
-QWidget *taksitPaneli(TfrmAnaForm &main)
+QWidget *MoneyArea::taksitPaneli()
 {
     auto *panel = new QWidget;
     auto *lay = new QVBoxLayout(panel);
     auto *takvim = new QCalendarWidget(panel);
     takvim->setObjectName(u"Takvim_Satis"_s);
-    durum().takvim = takvim;
+    m_takvim = takvim;
     lay->addWidget(new QLabel(u"Taksitler Takvimi"_s, panel));
     lay->addWidget(takvim);
     auto *bugun = new QPushButton(u"[ Bugüne Git ]"_s, panel);
     lay->addWidget(bugun);
-    QObject::connect(bugun, &QPushButton::clicked, takvim,
-                     [takvim] { takvim->setSelectedDate(QDate::currentDate()); });
-    QObject::connect(takvim, &QCalendarWidget::clicked, panel,
-                     [&main](QDate gun) { yukle(main, gunListesi(gun), u"Tarihli"_s); });
+    connect(bugun, &QPushButton::clicked, takvim, [takvim] { takvim->setSelectedDate(QDate::currentDate()); });
+    connect(takvim, &QCalendarWidget::clicked, panel, [this](QDate gun) { yukle(gunListesi(gun), u"Tarihli"_s); });
     lay->addWidget(new QLabel(u"Taksit Durumları"_s, panel));
     const QList<QPair<QString, Durum>> items{{u"Ödenenler Listesi"_s, Durum::Odenenler},
                                              {u"Ödenmeyenler Listesi"_s, Durum::Odenmeyenler},
@@ -253,93 +236,90 @@ QWidget *taksitPaneli(TfrmAnaForm &main)
     for (const auto &[caption, d] : items) {
         auto *b = new QPushButton(caption, panel);
         lay->addWidget(b);
-        QObject::connect(b, &QPushButton::clicked, panel,
-                         [&main, d] { yukle(main, durumListesi(d), kip(d)); });
+        connect(b, &QPushButton::clicked, panel, [this, d] { yukle(durumListesi(d), kip(d)); });
     }
     auto *geciken = new QPushButton(u"Gecikenler"_s, panel);
     lay->addWidget(geciken);
-    QObject::connect(geciken, &QPushButton::clicked, panel,
-                     [&main] { yukle(main, gecikenler(QDate::currentDate()), u"Ödenmeyenler"_s); });
+    connect(geciken, &QPushButton::clicked, panel,
+            [this] { yukle(gecikenler(QDate::currentDate()), u"Ödenmeyenler"_s); });
     auto *odemeler = new QPushButton(u"Taksit / Ödeme Bilgileri"_s, panel);
     odemeler->setObjectName(u"odemeBilgileri"_s);
     lay->addWidget(odemeler);
-    QObject::connect(odemeler, &QPushButton::clicked, panel, [&main] {
-        Dataset *k = main.dataModule().ZQuery_Kursiyerler;
+    connect(odemeler, &QPushButton::clicked, panel, [this] {
+        Dataset *k = m_main.dataModule().ZQuery_Kursiyerler;
         if (!k->isOpen() || k->currentRow() < 0) {
             AppMessages::warning(u"Önce Kursiyer İşlemleri listesinden bir kursiyer seçiniz!"_s);
             return;
         }
         if (k->isEditing() && !k->post())
             return;
-        odemePaneliAc(main, k->value(u"id"_s).toInt());
+        odemePaneliAc(k->value(u"id"_s).toInt());
     });
-    lay->addWidget(taksitAramasi(main, panel));
-    main.addNavigationHook(TfrmAnaForm::Taksitler, [&main] {
+    lay->addWidget(taksitAramasi(panel));
+    m_main.addNavigationHook(TfrmAnaForm::Taksitler, [this] {
         // the group opens on the instalment window, keeping the list mode
-        const int bas = durum().pencereBas ? durum().pencereBas->value() : 0;
-        const int adet = durum().pencereAdet ? durum().pencereAdet->value() : 100;
-        yukle(main, pencereli(bas, adet));
+        const int bas = m_pencereBas ? m_pencereBas->value() : 0;
+        const int adet = m_pencereAdet ? m_pencereAdet->value() : 100;
+        yukle(pencereli(bas, adet));
     });
     auto *baslikEtiketi = new QLabel(u"Görüntülenen Taksit Sayısı :"_s, panel);
     baslikEtiketi->setObjectName(u"cxHeader2"_s);
     baslikEtiketi->setWordWrap(true);
-    durum().baslik = baslikEtiketi;
+    m_baslik = baslikEtiketi;
     lay->addWidget(baslikEtiketi);
     lay->addStretch();
     return panel;
 }
 
-QWidget *kasaPaneli(TfrmAnaForm &main)
+QWidget *MoneyArea::kasaPaneli()
 {
     auto *panel = new QWidget;
     auto *lay = new QVBoxLayout(panel);
     lay->addWidget(new QLabel(u"Devir Tutarı :"_s, panel));
-    auto *devir = new QLineEdit(panel);
-    devir->setObjectName(u"cxCurrencyEditDevirTutari"_s);
-    devir->setReadOnly(true);
-    lay->addWidget(devir);
-    auto *kredi = new QCheckBox(u"Kredi Kartı Dahil"_s, panel);
-    lay->addWidget(kredi);
+    m_devir = new QLineEdit(panel);
+    m_devir->setObjectName(u"cxCurrencyEditDevirTutari"_s);
+    m_devir->setReadOnly(true);
+    lay->addWidget(m_devir);
+    m_krediKarti = new QCheckBox(u"Kredi Kartı Dahil"_s, panel);
+    lay->addWidget(m_krediKarti);
     lay->addStretch();
-    auto hesapla = [&main, devir, kredi] {
-        QString error;
-        const auto m = Kasa::DevirTutariniHesapla(main.dataModule().database(), kredi->isChecked(), &error);
-        if (!m) {
-            AppMessages::error(error);
-            return;
-        }
-        devir->setText(m->toTurkish(2) + u" TL"_s);
-    };
-    QObject::connect(kredi, &QCheckBox::toggled, panel, hesapla);
-    main.addNavigationHook(TfrmAnaForm::Kasa, hesapla);
-    durum().devriHesapla = hesapla;
+    connect(m_krediKarti, &QCheckBox::toggled, panel, [this] { devriHesapla(); });
+    m_main.addNavigationHook(TfrmAnaForm::Kasa, [this] { devriHesapla(); });
     return panel;
 }
 
-// From an instalment to its trainee, with its group current.
-void kursiyereGit(TfrmAnaForm &main, int row)
+void MoneyArea::devriHesapla()
 {
-    TDataModule1 &dm = main.dataModule();
+    if (!m_devir || !m_krediKarti)
+        return;
+    QString error;
+    const auto m =
+        Kasa::DevirTutariniHesapla(m_main.dataModule().database(), m_krediKarti->isChecked(), &error);
+    if (!m) {
+        AppMessages::error(error);
+        return;
+    }
+    m_devir->setText(m->toTurkish(2) + u" TL"_s);
+}
+
+// From an instalment to its trainee, with its group current.
+void MoneyArea::kursiyereGit(int row)
+{
+    TDataModule1 &dm = m_main.dataModule();
     Dataset *t = dm.ZQuery_Taksitler_Carili;
     const QVariant grup = t->value(row, u"GKNo"_s);
     const QVariant kursiyer = t->value(row, u"id"_s);
-    main.selectNavigationGroup(TfrmAnaForm::Kursiyer);
+    m_main.selectNavigationGroup(TfrmAnaForm::Kursiyer);
     dm.ZQuery_Grublar->close();
     openGroup(dm, grup);
     dm.ZQuery_Kursiyerler->close();
     openTrainee(dm, kursiyer);
 }
 
-} // namespace
-
-void installMoneyArea(TfrmAnaForm &main)
+void MoneyArea::installCommands()
 {
-    Tkpx_Kayit_Formu::setPaymentPanelFactory(
-        [](Tkpx_Kayit_Formu &form) -> QWidget * { return new KursiyerOdemeAlani(form.dataModule()); });
-    main.navigationBar()->setGroupPanel(TfrmAnaForm::Taksitler, taksitPaneli(main));
-    main.navigationBar()->setGroupPanel(TfrmAnaForm::Kasa, kasaPaneli(main));
-    main.setCommandHandler(u"pesinatlariIsle"_s, [&main] {
-        TDataModule1 &dm = main.dataModule();
+    m_main.setCommandHandler(u"pesinatlariIsle"_s, [this] {
+        TDataModule1 &dm = m_main.dataModule();
         QList<int> gruplar;
         for (int r = 0; r < dm.ZQuery_Grublar->rowCount(); ++r)
             gruplar.append(dm.ZQuery_Grublar->value(r, u"GKNo"_s).toInt());
@@ -351,13 +331,17 @@ void installMoneyArea(TfrmAnaForm &main)
         }
         AppMessages::info(u"Peşinat Ekleme İşlemi Başarıyla Tamamlandı"_s);
     });
-    main.setCommandHandler(u"kasa.ekle"_s, [&main] { kasaEkraniAc(main, TForm_kasa::Kip::Ekle); });
-    if (DataGrid *g = main.grid(u"cxGridDBTableView6"_s))
-        QObject::connect(g, &DataGrid::activated, &main,
-                         [&main](int) { kasaEkraniAc(main, TForm_kasa::Kip::Goruntule); });
-    main.setCommandHandler(u"taksitListesi"_s, [&main] {
-        MakbuzYazici::onizle(main.dataModule(), u"TaksitListesi.fr3"_s, {}, &main);
+    m_main.setCommandHandler(u"kasa.ekle"_s, [this] { kasaEkraniAc(TForm_kasa::Kip::Ekle); });
+    if (DataGrid *g = m_main.grid(u"cxGridDBTableView6"_s))
+        connect(g, &DataGrid::activated, this, [this](int) { kasaEkraniAc(TForm_kasa::Kip::Goruntule); });
+    m_main.setCommandHandler(u"taksitListesi"_s, [this] {
+        MakbuzYazici::onizle(m_main.report(), m_main.dataModule(), u"TaksitListesi.fr3"_s, {}, &m_main);
     });
-    if (DataGrid *g = main.grid(u"cxGridDBTableView3"_s))
-        QObject::connect(g, &DataGrid::activated, &main, [&main](int row) { kursiyereGit(main, row); });
+    if (DataGrid *g = m_main.grid(u"cxGridDBTableView3"_s))
+        connect(g, &DataGrid::activated, this, [this](int row) { kursiyereGit(row); });
+}
+
+void installMoneyArea(TfrmAnaForm &main)
+{
+    new MoneyArea(main);
 }

@@ -48,14 +48,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-TfrmAnaForm *g_main = nullptr;
-} // namespace
-
 TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_session(session)
 {
-    g_main = this;
     setObjectName(u"TfrmAnaForm"_s);
     resize(1280, 800);
     m_report = new ReportComponent(this);
@@ -63,7 +58,6 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     if (!m_session.ProgramKlasoru.isEmpty())
         m_report->setProgramFolder(m_session.ProgramKlasoru);
     registerReportWrappers(*m_report, m_dm);
-    ReportComponent::setProgramComponent(m_report);
     createActions();
     createRibbon();
     createToolbars();
@@ -93,16 +87,7 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-TfrmAnaForm::~TfrmAnaForm()
-{
-    if (g_main == this)
-        g_main = nullptr;
-}
-
-TfrmAnaForm *TfrmAnaForm::instance()
-{
-    return g_main;
-}
+TfrmAnaForm::~TfrmAnaForm() = default;
 
 QList<QPair<QString, QString>> TfrmAnaForm::layoutFiles()
 {
@@ -688,6 +673,11 @@ DataGrid *TfrmAnaForm::grid(const QString &viewName) const
 QToolBar *TfrmAnaForm::toolbar(const QString &name) const
 {
     return m_toolbars.value(name);
+}
+
+QPair<int, int> TfrmAnaForm::instalmentWindow() const
+{
+    return m_instalmentWindow ? m_instalmentWindow() : QPair<int, int>{0, 100};
 }
 
 void TfrmAnaForm::setTraineeHeader(const QString &text)

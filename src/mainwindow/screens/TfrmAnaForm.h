@@ -34,7 +34,6 @@ public:
     TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent = nullptr);
     ~TfrmAnaForm() override;
 
-    static TfrmAnaForm *instance();
     TDataModule1 &dataModule() const { return m_dm; }
     Oturum &session() const { return m_session; }
     // The one report component every print goes through, with the data module's
@@ -62,6 +61,10 @@ public:
     QString activeInnerPage() const;
     DataGrid *grid(const QString &viewName) const;
     QToolBar *toolbar(const QString &name) const;
+    // The window of instalment rows (first row, row count) the trainee search shares
+    // with the money area's search; (0, 100) until an area provides it.
+    void setInstalmentWindow(std::function<QPair<int, int>()> source) { m_instalmentWindow = std::move(source); }
+    QPair<int, int> instalmentWindow() const;
     // The one-line header above the trainee pages.
     void setTraineeHeader(const QString &text);
     QString traineeHeader() const;
@@ -141,6 +144,7 @@ private:
     QHash<QString, QWidget *> m_pageByCaption;
     QHash<QString, DataGrid *> m_grids;
     QHash<int, QList<std::function<void()>>> m_navHooks;
+    std::function<QPair<int, int>()> m_instalmentWindow;
     QString m_colorScheme;
     bool m_shown = false;
     bool m_activated = false;

@@ -10,6 +10,8 @@
 #include "mainwindow/TraineeLists.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/Belgeler.h"
+#include "registration/screens/KursiyerOdemeAlani.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -25,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -225,6 +228,9 @@ void TraineeArea::installCommands()
     m_main.setCommandHandler(u"yapistir"_s, [this] { paste(); });
     if (QAction *a = m_main.command(u"yapistir"_s))
         a->setEnabled(false);
+    // the attendance certificates of the current trainee (ribbon "Sertifika")
+    m_main.setCommandHandler(u"sertifika.3"_s, [this] { documents().kursaKatilimBelgesi(); });
+    m_main.setCommandHandler(u"sertifika.4"_s, [this] { documents().seminerdeBasariBelgesi(); });
 
     // Screens created on first use and kept for the run.
     m_main.setCommandHandler(u"devreler"_s, [this, &dm] {
@@ -284,7 +290,7 @@ void TraineeArea::openForm(FormOpen how)
             return;
         }
     }
-    Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::instance(dm, &m_main);
+    Tkpx_Kayit_Formu *form = this->form();
     switch (how) {
     case FormOpen::Add:
         form->kayitEkle();
@@ -323,12 +329,36 @@ void TraineeArea::updateSearchButton()
     m_search->setEnabled(!m_value->currentText().isEmpty() && !m_column->currentText().isEmpty());
 }
 
-QPair<int, int> TraineeArea::instalmentWindow() const
+Tkpx_Kayit_Formu *TraineeArea::form()
 {
-    // The instalment panel's pair governs the search; 0 and 100 until that panel exists.
-    auto *start = m_main.findChild<QSpinBox *>(u"cxSpinEditTaksitKayitLimitBaslangic"_s);
-    auto *count = m_main.findChild<QSpinBox *>(u"cxSpinEditTaksitKayitLimitBitis"_s);
-    return {start ? start->value() : 0, count ? count->value() : 100};
+    if (m_form)
+        return m_form;
+    Tkpx_Kayit_Formu::Parcalar parcalar;
+    parcalar.odemePaneli = [this](Tkpx_Kayit_Formu &f) -> QWidget * {
+        return new KursiyerOdemeAlani(f.dataModule(), m_main.report());
+    };
+    // the "Yazdır" menu: the documents, then the invoice prints
+    parcalar.belgeler = [this](Tkpx_Kayit_Formu &f) {
+        Belgeler &b = documents();
+        for (const auto &[caption, handler] : b.kayitMenusu())
+            f.addDocumentCommand(caption, handler);
+        // the "Fatura" toolbar's prints, kept apart as their own menu
+        QMenu *fatura = f.yazdirMenu()->addMenu(u"Fatura"_s);
+        for (const auto &[caption, handler] : b.faturaMenusu())
+            connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
+    };
+    m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
+    return m_form;
+}
+
+Belgeler &TraineeArea::documents()
+{
+    if (!m_documents) {
+        m_documents = new Belgeler(m_main.dataModule(), m_main.report(), this);
+        m_documents->setKullaniciAdiSoyadi(m_main.session().AdiSoyadi);
+        m_documents->setGoster([this] { ReportPreviewDialog::preview(m_main.report(), &m_main); });
+    }
+    return *m_documents;
 }
 
 void TraineeArea::ensureTraineePage()
@@ -342,7 +372,7 @@ void TraineeArea::runSearch()
     ensureTraineePage();
     TDataModule1 &dm = m_main.dataModule();
     TraineeLists::BalanceSuspend off(m_main.session());
-    const auto [start, count] = instalmentWindow();
+    const auto [start, count] = m_main.instalmentWindow();
     if (!TraineeLists::search(*dm.ZQuery_Kursiyerler, m_column->currentText(), m_value->currentText(),
                               TraineeLists::Match(m_mode->checkedId()), m_sort->currentText(), start, count))
         AppMessages::error(dm.ZQuery_Kursiyerler->lastError(), QString(), &m_main);

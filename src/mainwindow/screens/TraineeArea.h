@@ -4,7 +4,9 @@
 #include "mainwindow/TraineePrints.h"
 
 #include <QObject>
+#include <QPointer>
 
+class Belgeler;
 class QButtonGroup;
 class QComboBox;
 class QPushButton;
@@ -17,9 +19,11 @@ class TForm_gruplar;
 class TForm_grpdevre;
 class TForm_grupsec;
 class TForm_konu;
+class Tkpx_Kayit_Formu;
 
 // The "Kursiyer İşlemleri" area of the main window: the navigation panel with its
-// search, group and trainee lists, the trainee list commands and the clipboard.
+// search, group and trainee lists, the trainee list commands, the clipboard, the
+// registration form and the trainee's printed documents.
 class TraineeArea : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,8 @@ public:
     enum class FormOpen { Add, Edit, Browse };
     // "Kayıt &Ekle", "Kayıt &Düzenle" (and double click), Enter on the trainee grid.
     void openForm(FormOpen how);
+    // The open registration form, if any.
+    Tkpx_Kayit_Formu *registrationForm() const { return m_form; }
 
 private:
     QWidget *buildPanel();
@@ -58,7 +64,8 @@ private:
     void paste();
     void pickerClosed();
     void print(TraineePrints::List list);
-    QPair<int, int> instalmentWindow() const;
+    Tkpx_Kayit_Formu *form();
+    Belgeler &documents();
 
     TfrmAnaForm &m_main;
     TraineeClipboard m_clipboard;
@@ -75,6 +82,8 @@ private:
     TForm_konu *m_subjects = nullptr;
     TForm_gruplar *m_programmes = nullptr;
     TForm_grupsec *m_picker = nullptr;
+    QPointer<Tkpx_Kayit_Formu> m_form;
+    Belgeler *m_documents = nullptr;
 };
 
 void installTraineeArea(TfrmAnaForm &main);

@@ -8,8 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-KursiyerOdemeAlani::KursiyerOdemeAlani(TDataModule1 &dm, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_layout(new QVBoxLayout(this)),
+KursiyerOdemeAlani::KursiyerOdemeAlani(TDataModule1 &dm, ReportComponent &report, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_report(report), m_layout(new QVBoxLayout(this)),
       m_not(new QLabel(u"Taksit ve ödeme bilgileri kursiyer kaydedildikten sonra girilir."_s))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +40,7 @@ void KursiyerOdemeAlani::kursiyerDegisti()
     delete m_panel;
     m_not->setVisible(yeni < 0);
     if (yeni >= 0) {
-        m_panel = new TaksitOdemePaneli(m_dm, yeni, this);
+        m_panel = new TaksitOdemePaneli(m_dm, m_report, yeni, this);
         m_layout->addWidget(m_panel);
     }
 }

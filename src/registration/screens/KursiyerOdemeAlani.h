@@ -5,6 +5,7 @@
 
 class QLabel;
 class QVBoxLayout;
+class ReportComponent;
 class TDataModule1;
 class TaksitOdemePaneli;
 
@@ -15,7 +16,7 @@ class KursiyerOdemeAlani : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KursiyerOdemeAlani(TDataModule1 &dm, QWidget *parent = nullptr);
+    KursiyerOdemeAlani(TDataModule1 &dm, ReportComponent &report, QWidget *parent = nullptr);
 
     TaksitOdemePaneli *panel() const { return m_panel; }
 
@@ -23,6 +24,7 @@ private:
     void kursiyerDegisti();
 
     TDataModule1 &m_dm;
+    ReportComponent &m_report;
     QVBoxLayout *m_layout;
     QLabel *m_not;
     QPointer<TaksitOdemePaneli> m_panel;

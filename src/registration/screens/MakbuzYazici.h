@@ -14,13 +14,10 @@ class TDataModule1;
 class MakbuzYazici
 {
 public:
-    // The one report component these prints share for the run; its datasets are
-    // the data module's report wrappers.
-    static ReportComponent &component(TDataModule1 &dm);
-
-    // Loads the template, lets the given models stand in for wrappers of the same
-    // name during this print (each read at its row 0), prepares and previews it.
-    static void onizle(TDataModule1 &dm, const QString &templateFile,
+    // Loads the template into `report` (whose datasets are the data module's report
+    // wrappers), lets the given models stand in for wrappers of the same name during
+    // this print (each read at its row 0), prepares and previews it.
+    static void onizle(ReportComponent &report, TDataModule1 &dm, const QString &templateFile,
                        const QList<QPair<QString, QAbstractItemModel *>> &yerine = {},
                        QWidget *parent = nullptr);
 };

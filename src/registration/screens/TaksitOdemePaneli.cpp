@@ -80,8 +80,8 @@ void ensureOpen(Dataset *d)
 
 } // namespace
 
-TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_kursiyerId(kursiyerId), m_odeme(dm.ZQuery_Odeme)
+TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, int kursiyerId, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_report(report), m_kursiyerId(kursiyerId), m_odeme(dm.ZQuery_Odeme)
 {
     setObjectName(u"TaksitOdemePaneli"_s);
     m_kursiyer = new QSqlQueryModel(this);
@@ -434,6 +434,6 @@ void TaksitOdemePaneli::makbuz()
     else
         m_dm.ZQuery_Kurum->open();
     loadTraineeRow(*m_kursiyer, db, m_kursiyerId);
-    MakbuzYazici::onizle(m_dm, u"OdemeMakbuzu.fr3"_s, {{u"frxDBDatasetZQuery_Kursiyerler"_s, m_kursiyer}},
+    MakbuzYazici::onizle(m_report, m_dm, u"OdemeMakbuzu.fr3"_s, {{u"frxDBDatasetZQuery_Kursiyerler"_s, m_kursiyer}},
                          this);
 }

@@ -7,16 +7,18 @@ class Dataset;
 class QLabel;
 class QPushButton;
 class QSqlQueryModel;
+class ReportComponent;
 class TDataModule1;
 
 // "Taksit / Ödeme Bilgileri" of one trainee: the instalment rows in a grid, the
 // current row's payment fields below it, and the row commands. Works on the shared
-// payment dataset, opened with the trainee's rows.
+// payment dataset, opened with the trainee's rows; its receipt prints through the
+// given report component.
 class TaksitOdemePaneli : public QWidget
 {
     Q_OBJECT
 public:
-    TaksitOdemePaneli(TDataModule1 &dm, int kursiyerId, QWidget *parent = nullptr);
+    TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, int kursiyerId, QWidget *parent = nullptr);
     ~TaksitOdemePaneli() override;
 
     int kursiyerId() const { return m_kursiyerId; }
@@ -44,6 +46,7 @@ private:
     void fiyatMiktarDegisti();
 
     TDataModule1 &m_dm;
+    ReportComponent &m_report;
     int m_kursiyerId;
     Dataset *m_odeme;
     DataGrid *m_grid;

@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,9 +45,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPointer<Tkpx_Kayit_Formu> s_form;
-std::function<QWidget *(Tkpx_Kayit_Formu &)> s_paymentPanelFactory;
-QMap<QString, std::function<void(Tkpx_Kayit_Formu &)>> s_setupHooks;
 QString s_eklemeBayragi = u"Hayır"_s;
 
 QWidget *scrolled(QWidget *page)
@@ -62,28 +58,6 @@ QWidget *scrolled(QWidget *page)
 
 } // namespace
 
-Tkpx_Kayit_Formu *Tkpx_Kayit_Formu::instance(TDataModule1 &dm, QWidget *parent)
-{
-    if (!s_form)
-        s_form = new Tkpx_Kayit_Formu(dm, parent);
-    return s_form;
-}
-
-Tkpx_Kayit_Formu *Tkpx_Kayit_Formu::existing()
-{
-    return s_form;
-}
-
-void Tkpx_Kayit_Formu::setPaymentPanelFactory(std::function<QWidget *(Tkpx_Kayit_Formu &)> factory)
-{
-    s_paymentPanelFactory = std::move(factory);
-}
-
-void Tkpx_Kayit_Formu::setSetupHook(const QString &name, std::function<void(Tkpx_Kayit_Formu &)> hook)
-{
-    s_setupHooks.insert(name, std::move(hook));
-}
-
 QString Tkpx_Kayit_Formu::eklemeBayragi()
 {
     return s_eklemeBayragi;
@@ -94,7 +68,7 @@ void Tkpx_Kayit_Formu::setEklemeBayragi(const QString &value)
     s_eklemeBayragi = value;
 }
 
-Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, QWidget *parent)
+Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_alanlar(new KayitAlanlari(dm.ZQuery_Kursiyerler, this))
 {
     setObjectName(u"kpx_Kayit_Formu"_s);
@@ -123,8 +97,8 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, QWidget *parent)
     m_tabs->addTab(scrolled(new KayitMobilyaSayfasi(*m_alanlar)), u"Mobilya"_s);
     setCentralWidget(m_tabs);
 
-    if (s_paymentPanelFactory)
-        m_diger->setOdemePaneli(s_paymentPanelFactory(*this));
+    if (parcalar.odemePaneli)
+        m_diger->setOdemePaneli(parcalar.odemePaneli(*this));
 
     buildToolbars();
     buildStatusBar();
@@ -171,9 +145,8 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, QWidget *parent)
     m_tabs->tabBar()->setStyleSheet(u"QTabBar::tab { padding: 4px 6px; }"_s);
     resize(qMax(1180, m_tabs->tabBar()->sizeHint().width() + 24), 760);
 
-    for (const auto &hook : std::as_const(s_setupHooks))
-        if (hook)
-            hook(*this);
+    if (parcalar.belgeler)
+        parcalar.belgeler(*this);
 
     // The editors report their first fill as changes; start clean once they settle.
     QTimer::singleShot(1000, this, [this] {

@@ -23,13 +23,21 @@ class QTimer;
 class QToolBar;
 class TDataModule1;
 
-// The registration form: edits the current row of the shared trainee dataset. At
-// most one exists; it is created on first use, shown modeless and destroyed when
-// closed.
+// The registration form: edits the current row of the shared trainee dataset. Its
+// owner keeps at most one; it is shown modeless and destroyed when closed.
 class Tkpx_Kayit_Formu : public QMainWindow
 {
     Q_OBJECT
 public:
+    // What the owner puts into a new form; either may be left empty.
+    struct Parcalar
+    {
+        // The panel of the instalment and payment area.
+        std::function<QWidget *(Tkpx_Kayit_Formu &)> odemePaneli;
+        // Adds the printed documents (addDocumentCommand, the "Yazdır" menu).
+        std::function<void(Tkpx_Kayit_Formu &)> belgeler;
+    };
+
     enum Sayfa {
         GenelSayfa,
         EkKimlikSayfa,
@@ -42,14 +50,8 @@ public:
         MobilyaSayfa
     };
 
-    static Tkpx_Kayit_Formu *instance(TDataModule1 &dm, QWidget *parent);
-    // The open form, if any.
-    static Tkpx_Kayit_Formu *existing();
-    // The panel it returns fills the instalment and payment area of every new form.
-    static void setPaymentPanelFactory(std::function<QWidget *(Tkpx_Kayit_Formu &)> factory);
-    // Runs on every new form once it is built (the printed documents add their
-    // commands here); a second hook of the same name replaces the first.
-    static void setSetupHook(const QString &name, std::function<void(Tkpx_Kayit_Formu &)> hook);
+    explicit Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar = {}, QWidget *parent = nullptr);
+
     // The program-wide adding flag ("Evet"/"Hayır").
     static QString eklemeBayragi();
     static void setEklemeBayragi(const QString &value);
@@ -107,7 +109,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    Tkpx_Kayit_Formu(TDataModule1 &dm, QWidget *parent);
     void buildToolbars();
     void buildStatusBar();
     void gosterildi();
