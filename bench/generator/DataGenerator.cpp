@@ -233,7 +233,8 @@ bool DataGenerator::prepare()
                                 u"OSMS"_s,
                                 u"OSMS_ILETIM"_s,
                                 u"OSMS_GETIRDIGI_ID"_s,
-                                u"OSMS_GETIRDIGI_ILETIM"_s});
+                                u"OSMS_GETIRDIGI_ILETIM"_s,
+                                u"Oogretmen"_s});
     m_kasa = make(u"kasa"_s, {u"id"_s, u"tarih"_s, u"saat"_s, u"musid"_s, u"cari_kodu"_s, u"islem_tipi"_s,
                               u"islem_konusu"_s, u"islem_aciklamasi"_s, u"belge_no"_s, u"odeme_tipi"_s,
                               u"OdemeTuru"_s, u"giris_tutari"_s, u"cikis_tutari"_s, u"kalan_tutari"_s,
@@ -594,8 +595,17 @@ bool DataGenerator::writeGroup(Group &g)
 {
     const TurkishWords::Programme &p = TurkishWords::programmes()[g.programme];
     const int perBranch = m_scale.teachersPerBranch;
-    const int lessonTeacher =
-        m_rng.chance(0.7) ? g.teacherId : m_teachers[g.branch * perBranch + m_rng.below(perBranch)].id;
+    const Teacher *lesson = nullptr;
+    if (m_rng.chance(0.7)) {
+        for (int i = g.branch * perBranch; !lesson && i < (g.branch + 1) * perBranch; ++i)
+            if (m_teachers[i].id == g.teacherId)
+                lesson = &m_teachers[i];
+    } else {
+        lesson = &m_teachers[g.branch * perBranch + m_rng.below(perBranch)];
+    }
+    const int lessonTeacher = lesson->id;
+    if (g.kursTuru == u"Özel"_s)
+        g.lessonTeacher = lesson->name;
     static const QStringList days{u"Hafta İçi Her Gün"_s, u"Pazartesi-Çarşamba-Cuma"_s, u"Salı-Perşembe"_s,
                                   u"Cumartesi-Pazar"_s};
     static const QStringList hours{u"09:00-12:00"_s, u"13:00-16:00"_s, u"18:30-21:30"_s, u"10:00-17:00"_s};

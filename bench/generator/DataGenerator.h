@@ -62,6 +62,9 @@ private:
         QString durum;
         int examId = 0;
         int teacherId = 0;
+        // Private groups pay the teacher giving the lessons per trainee: their rows
+        // name that teacher (`odeme`.`Oogretmen`).
+        QString lessonTeacher;
     };
     struct Teacher
     {

@@ -26,8 +26,8 @@ std::optional<Money> DataGenerator::writeInvoice(const InvoiceHeader &h, const Q
     const Money gc = Money::fromLira(h.gc);
     for (const InvoiceLine &l : lines) {
         const Money lineTotal = l.unitPrice * l.quantity;
-        const Money lineVat = lineTotal.mulDiv(l.kdv, 100 + l.kdv);
-        const Money unitNet = l.unitPrice.mulDiv(100, 100 + l.kdv);
+        const Money lineVat = lineTotal.mulDiv(l.kdv, 100 + l.kdv).value_or(Money());
+        const Money unitNet = l.unitPrice.mulDiv(100, 100 + l.kdv).value_or(Money());
         net += lineTotal - lineVat;
         vat += lineVat;
         total += lineTotal;

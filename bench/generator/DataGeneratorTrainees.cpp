@@ -276,7 +276,8 @@ std::optional<Money> DataGenerator::writePayments(const Group &g, int traineeId,
                            QString(),
                            QString(),
                            QString(),
-                           QString()}))
+                           QString(),
+                           g.lessonTeacher.isEmpty() ? QVariant() : QVariant(g.lessonTeacher)}))
             return fail(m_odeme->lastError());
         paid += brought;
         return true;
@@ -401,7 +402,7 @@ bool DataGenerator::writeBook(int traineeId, const Person &p, const QDate &on)
         return true;
     const Product &prod = m_rng.pick(m_products);
     const Money price = Money::fromLira(qint64(prod.price2021) * priceFactor(on.year()) / 100);
-    const Money net = price.mulDiv(100, 120);
+    const Money net = price.mulDiv(100, 120).value_or(Money());
     const Money vat = price - net;
     return m_kitaplar->add({m_nextKitap++, traineeId, prod.code, prod.name, money(Money::fromLira(1)),
                             prod.unit, money(price), money(net), money(Money::fromLira(20)), money(vat),

@@ -34,7 +34,7 @@ void fill(QStandardItemModel &model, int rows)
     for (int i = 0; i < rows; ++i) {
         const Person p = people.make(QDate(2024, 9, 1), rng.pick(TurkishWords::cities()), 17, 60);
         const Money total = Money::fromLira(rng.between(8, 40) * 250);
-        const Money paid = total.mulDiv(rng.between(0, 10), 10);
+        const Money paid = total.mulDiv(rng.between(0, 10), 10).value_or(Money());
         QList<QStandardItem *> row;
         for (const QVariant &v :
              {QVariant(10000 + i), QVariant(p.adiSoyadi()), QVariant(p.cepTel), QVariant(rng.pick(states)),

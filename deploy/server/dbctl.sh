@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The program's own MariaDB server, kept in a private data folder beside the program.
 #   dbctl.sh init|start|stop|status
+#   dbctl.sh start --no-init   starts only an existing data folder, as it is: no new
+#                              folder, no database or account made (the backup tool's start)
 # Environment (all optional):
 #   VN7_DATADIR        data folder (default: VeriTabani beside this script)
 #   VN7_DB_PORT        loopback TCP port (default 3407)
@@ -9,6 +11,8 @@
 #   VN7_PASSWORD_FILE  where a newly made account password is written (mode 600) instead
 #                      of the program's settings file; used by the tests
 #   VN7_DB_GRANT_ALL   1 = the account may create other databases (test servers)
+#   VN7_DB_LOG_SIZE    size of the InnoDB redo log (default: the server's, 96M); test
+#                      servers keep it small so that their data folders archive quickly
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -32,7 +36,9 @@ find_bin() {
   return 1
 }
 
-client() { "$(find_bin mariadb mysql)" --no-defaults --protocol=socket --socket="$SOCKET" -u root "$@"; }
+# The data folder is made with a socket-authenticated account named after the system
+# user that owns it ("root" only when that user is root).
+client() { "$(find_bin mariadb mysql)" --no-defaults --protocol=socket --socket="$SOCKET" -u "$OSUSER" "$@"; }
 
 server_pid() {
   [ -f "$PIDFILE" ] || return 1
@@ -41,7 +47,7 @@ server_pid() {
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
 }
 
-is_up() { "$(find_bin mariadb-admin mysqladmin)" --no-defaults --protocol=socket --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
+is_up() { "$(find_bin mariadb-admin mysqladmin)" --no-defaults --protocol=socket --socket="$SOCKET" -u "$OSUSER" ping >/dev/null 2>&1; }
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 
@@ -57,36 +63,55 @@ do_init() {
 
 random_password() { head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
 
+save_password() {
+  if [ -n "${VN7_PASSWORD_FILE:-}" ]; then
+    (umask 077; printf '%s' "$1" >"$VN7_PASSWORD_FILE")
+  elif [ -x "$here/VelunatAyar" ]; then
+    printf '%s' "$1" | "$here/VelunatAyar" baglanti --sunucu "127.0.0.1:$PORT" --veritabani "$DBNAME" \
+        --kullanici "$DBUSER" --db-yolu "$DATADIR/"
+  else
+    echo "Ayar aracı (VelunatAyar) bulunamadı." >&2
+    return 1
+  fi
+}
+
 # First start: the database and the program's account. The account password is made
-# here, never built in, and handed to the settings file in its protected form.
+# here, never built in, and handed to the settings file in its protected form before
+# the account exists: a start that fails on the way leaves no account whose password
+# nobody knows, and the next start does it all again.
 bootstrap() {
   if client -N -e "SHOW DATABASES LIKE '$DBNAME'" | grep -q .; then return 0; fi
   local pw grants
   pw="$(random_password)"
+  save_password "$pw" || die "Veritabanı şifresi ayar dosyasına yazılamadı; veritabanı oluşturulmadı."
   if [ "${VN7_DB_GRANT_ALL:-0}" = 1 ]; then grants="*.*"; else grants="\`$DBNAME\`.*"; fi
-  client <<SQL
-CREATE DATABASE IF NOT EXISTS \`$DBNAME\` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci;
+  # the database comes last, so its presence means the whole first start went through
+  client <<SQL || die "Veritabanı hesabı oluşturulamadı."
 CREATE OR REPLACE USER '$DBUSER'@'127.0.0.1' IDENTIFIED BY '$pw';
 CREATE OR REPLACE USER '$DBUSER'@'localhost' IDENTIFIED BY '$pw';
 GRANT ALL PRIVILEGES ON $grants TO '$DBUSER'@'127.0.0.1';
 GRANT ALL PRIVILEGES ON $grants TO '$DBUSER'@'localhost';
 FLUSH PRIVILEGES;
+CREATE DATABASE IF NOT EXISTS \`$DBNAME\` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci;
 SQL
-  if [ -n "${VN7_PASSWORD_FILE:-}" ]; then
-    (umask 077; printf '%s' "$pw" >"$VN7_PASSWORD_FILE")
-  elif [ -x "$here/VelunatAyar" ]; then
-    printf '%s' "$pw" | "$here/VelunatAyar" baglanti --sunucu "127.0.0.1:$PORT" --veritabani "$DBNAME" \
-        --kullanici "$DBUSER" --db-yolu "$DATADIR/"
-  else
-    die "Ayar aracı (VelunatAyar) bulunamadı; veritabanı şifresi kaydedilemedi."
-  fi
   echo "Veritabanı \"$DBNAME\" oluşturuldu."
 }
 
 do_start() {
-  do_init
+  local existing_only=0
+  [ "${1:-}" = "--no-init" ] && existing_only=1
+  if [ "$existing_only" = 1 ]; then
+    # A missing or emptied folder after a failed restore must not turn into an empty server.
+    [ -d "$DATADIR/mysql" ] || die "Veri klasörü bulunamadı ya da boş: $DATADIR. Yeni bir veri klasörü oluşturulmadı." 4
+  else
+    do_init
+  fi
   if server_pid >/dev/null; then
-    is_up && { bootstrap; echo "Veritabanı sunucusu zaten çalışıyor (port $PORT)."; return 0; }
+    if is_up; then
+      [ "$existing_only" = 1 ] || bootstrap
+      echo "Veritabanı sunucusu zaten çalışıyor (port $PORT)."
+      return 0
+    fi
   fi
   if port_in_use; then
     die "Port $PORT başka bir program tarafından kullanılıyor. Sunucu başlatılamadı; VN7_DB_PORT ile başka bir port seçin." 3
@@ -98,7 +123,7 @@ do_start() {
       --port="$PORT" --bind-address=127.0.0.1 --log-error="$ERRLOG" --user="$OSUSER" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
       --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
-      --innodb-fast-shutdown=0 --lower-case-table-names=1 --skip-name-resolve --max-allowed-packet=64M \
+      --innodb-fast-shutdown=0 ${VN7_DB_LOG_SIZE:+--innodb-log-file-size="$VN7_DB_LOG_SIZE"} --lower-case-table-names=1 --skip-name-resolve --max-allowed-packet=64M \
       </dev/null >/dev/null 2>&1 &
   local i
   for i in $(seq 1 120); do
@@ -106,7 +131,7 @@ do_start() {
     sleep 0.25
   done
   is_up || { tail -n 20 "$ERRLOG" >&2 2>/dev/null || true; die "Veritabanı sunucusu başlatılamadı."; }
-  bootstrap
+  [ "$existing_only" = 1 ] || bootstrap
   echo "Veritabanı sunucusu çalışıyor (port $PORT)."
 }
 
@@ -130,7 +155,7 @@ do_status() {
 
 case "${1:-}" in
   init) do_init ;;
-  start) do_start ;;
+  start) do_start "${2:-}" ;;
   stop) do_stop ;;
   status) do_status ;;
   *) echo "Kullanım: $0 init|start|stop|status" >&2; exit 2 ;;

@@ -1,7 +1,9 @@
 #include "backup/ArchiveRestorer.h"
 
+#include "backup/DataFolder.h"
 #include "backup/EntryPath.h"
 #include "backup/FileSync.h"
+#include "backup/InnoDbHeader.h"
 #include "backup/OperationProgress.h"
 #include "backup/ZipHandle.h"
 
@@ -9,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
-#include <filesystem>
-#include <system_error>
+#include <QTemporaryFile>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +26,10 @@ namespace {
 constexpr quint32 UnixTypeMask = 0170000;
 constexpr quint32 UnixSymlink = 0120000;
 constexpr quint32 DosReparsePoint = 0x400;
+
+const QFile::Permissions PrivateFile =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+const QFile::Permissions PrivateFolder = PrivateFile | QFile::ExeOwner | QFile::ExeUser;
 
 bool isLink(zip_uint8_t system, zip_uint32_t attributes)
 {
@@ -30,37 +40,82 @@ bool isLink(zip_uint8_t system, zip_uint32_t attributes)
     return false;
 }
 
-QFile::Permissions permissionsOf(quint32 mode)
-{
-    QFile::Permissions p;
-    if (mode & 0400)
-        p |= QFile::ReadOwner | QFile::ReadUser;
-    if (mode & 0200)
-        p |= QFile::WriteOwner | QFile::WriteUser;
-    if (mode & 0040)
-        p |= QFile::ReadGroup;
-    if (mode & 0020)
-        p |= QFile::WriteGroup;
-    if (mode & 0004)
-        p |= QFile::ReadOther;
-    if (mode & 0002)
-        p |= QFile::WriteOther;
-    return p;
-}
-
 QString refused(const QString &why, const QString &name)
 {
     return u"%1: \"%2\"\nYedekten geri dönülmedi; hiçbir dosyaya dokunulmadı."_s.arg(why, name);
 }
 
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString nearestExisting(QString path)
+{
+    while (!QFileInfo::exists(path)) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return path;
+}
+
+// The first bytes of a file, or of an archive entry.
+QByteArray headOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(InnoDbHeader::HeaderSize) : QByteArray();
+}
+
+QByteArray headOf(zip_t *zip, quint64 index)
+{
+    zip_file_t *file = zip_fopen_index(zip, index, 0);
+    if (!file)
+        return QByteArray();
+    QByteArray head(InnoDbHeader::HeaderSize, '\0');
+    qsizetype got = 0;
+    while (got < head.size()) {
+        const zip_int64_t n = zip_fread(file, head.data() + got, zip_uint64_t(head.size() - got));
+        if (n <= 0)
+            break;
+        got += qsizetype(n);
+    }
+    zip_fclose(file);
+    head.truncate(got);
+    return head;
+}
+
+QString tableOf(const QString &relative)
+{
+    const QString name = QFileInfo(relative).fileName();
+    return name.left(name.lastIndexOf(u'.'));
+}
+
 } // namespace
 
-ArchiveRestorer::ArchiveRestorer(const QString &archivePath, const QString &targetFolder)
-    : m_archivePath(archivePath), m_target(QDir::cleanPath(QDir::fromNativeSeparators(targetFolder)))
+bool ArchiveRestorer::holdsDataFolder(const QString &archivePath)
+{
+    ZipHandle zip;
+    if (!zip.open(archivePath, ZIP_RDONLY))
+        return false;
+    return zip_name_locate(zip.get(), DataFolder::systemTablespace().toUtf8().constData(), 0) >= 0;
+}
+
+ArchiveRestorer::ArchiveRestorer(const QString &archivePath, const QString &targetFolder, Scope scope,
+                                 const QString &workFolder)
+    : m_archivePath(archivePath), m_target(QDir::cleanPath(QDir::fromNativeSeparators(targetFolder))),
+      m_scope(scope), m_work(QDir::cleanPath(QDir::fromNativeSeparators(workFolder)))
 {
 }
 
-ArchiveRestorer::~ArchiveRestorer() = default;
+ArchiveRestorer::~ArchiveRestorer()
+{
+    // Moves that were neither committed nor rolled back leave the old files where
+    // they are, for the user to find.
+    if (m_journal.isEmpty() && !m_keepOldFiles)
+        removeOldFilesFolder();
+}
 
 QString ArchiveRestorer::targetPath(const Item &item) const
 {
@@ -70,6 +125,11 @@ QString ArchiveRestorer::targetPath(const Item &item) const
 QString ArchiveRestorer::stagedPath(const Item &item) const
 {
     return m_staging->path() + u'/' + item.relative;
+}
+
+QString ArchiveRestorer::oldFilesFolder() const
+{
+    return m_old ? m_old->path() : QString();
 }
 
 int ArchiveRestorer::fileCount() const
@@ -139,13 +199,10 @@ StepResult ArchiveRestorer::inspect()
 
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip.get(), item.index, 0, &system, &attributes) == 0) {
-            if (isLink(system, attributes))
-                return StepResult::failed(
-                    refused(u"Yedek dosyasında bir bağlantı (link) kaydı var"_s, item.storedName));
-            if (system == ZIP_OPSYS_UNIX)
-                item.unixMode = (attributes >> 16) & 0777;
-        }
+        if (zip_file_get_external_attributes(zip.get(), item.index, 0, &system, &attributes) == 0 &&
+            isLink(system, attributes))
+            return StepResult::failed(
+                refused(u"Yedek dosyasında bir bağlantı (link) kaydı var"_s, item.storedName));
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return StepResult::failed(refused(u"Yedek dosyasında şifreli bir kayıt var"_s, item.storedName));
         if (!item.directory && (st.valid & ZIP_STAT_COMP_METHOD) &&
@@ -169,6 +226,9 @@ StepResult ArchiveRestorer::inspect()
 
 StepResult ArchiveRestorer::decide(OverwriteMode mode, UserPrompter *prompter)
 {
+    // Table files and the dictionary of a data folder only fit together as a whole.
+    if (m_scope == Scope::DataFolder)
+        mode = OverwriteMode::Always;
     for (Item &item : m_items) {
         if (item.directory || !item.exists) {
             item.write = true;
@@ -184,7 +244,7 @@ StepResult ArchiveRestorer::decide(OverwriteMode mode, UserPrompter *prompter)
             item.write = false;
             break;
         case OverwriteMode::Prompt:
-            switch (prompter->askOverwrite(QDir::toNativeSeparators(targetPath(item)))) {
+            switch (prompter->askOverwrite(native(targetPath(item)))) {
             case UserPrompter::OverwriteAnswer::Yes:
                 item.write = true;
                 break;
@@ -206,14 +266,149 @@ StepResult ArchiveRestorer::decide(OverwriteMode mode, UserPrompter *prompter)
     return StepResult::ok();
 }
 
+StepResult ArchiveRestorer::checkSameServer() const
+{
+    if (m_scope != Scope::DatabaseFolder)
+        return StepResult::ok();
+    ZipHandle zip;
+    if (!zip.open(m_archivePath, ZIP_RDONLY))
+        return StepResult::failed(zip.error());
+
+    QSet<QString> tablespaces;
+    for (const Item &item : m_items)
+        if (!item.directory && item.relative.endsWith(u".ibd"_s, Qt::CaseInsensitive))
+            tablespaces.insert(item.relative.left(item.relative.size() - 4).toLower());
+
+    QMap<QString, QString> problems; // table -> why
+    for (const Item &item : m_items) {
+        if (item.directory || !item.write)
+            continue;
+        const QString table = tableOf(item.relative);
+        if (item.relative.endsWith(u".ibd"_s, Qt::CaseInsensitive)) {
+            const std::optional<quint32> archived = InnoDbHeader::spaceId(headOf(zip.get(), item.index));
+            const std::optional<quint32> present =
+                item.exists ? InnoDbHeader::spaceId(headOf(targetPath(item))) : std::nullopt;
+            if (!archived)
+                problems[table] = u"yedekteki tablo dosyası okunamadı"_s;
+            else if (!item.exists)
+                problems[table] = u"tablo bu sunucuda yok"_s;
+            else if (!present)
+                problems[table] = u"sunucudaki tablo dosyası okunamadı"_s;
+            else if (*archived != *present)
+                problems[table] = u"tablo, yedek alındıktan sonra yeniden oluşturulmuş "
+                                  u"(ya da yedek başka bir sunucudan)"_s;
+        } else if (item.relative.endsWith(u".frm"_s, Qt::CaseInsensitive)) {
+            const QString stem = item.relative.left(item.relative.size() - 4).toLower();
+            if (!tablespaces.contains(stem) &&
+                InnoDbHeader::isInnoDbDefinition(headOf(zip.get(), item.index)))
+                problems[table] = u"tablonun verisi yedekte yok (sunucunun ortak tablo alanında)"_s;
+        }
+    }
+    if (problems.isEmpty())
+        return StepResult::ok();
+    QStringList lines;
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+        lines << u"  %1: %2"_s.arg(it.key(), it.value());
+    return StepResult::failed(
+        u"Bu yedek yalnızca bir veritabanı klasörünü içeriyor (eski biçim). InnoDB tablolarının dosyaları "
+        u"sunucunun veri klasöründeki sözlüğe bağlı olduğundan böyle bir yedekten ancak alındığı sunucuda, "
+        u"tablolar o günden beri yeniden oluşturulmamışsa geri dönülebilir. Şu tablolarda bu koşul "
+        u"sağlanmıyor:\n%1\nYedekten geri dönülmedi; hiçbir dosyaya dokunulmadı. Veri klasörünün tamamını "
+        u"içeren bir yedek kullanınız."_s.arg(lines.join(u'\n')));
+}
+
+StepResult ArchiveRestorer::prepare()
+{
+    if (!QFileInfo(m_work).isDir())
+        return StepResult::failed(u"Klasör bulunamadı: "_s + native(m_work));
+    QString name = QFileInfo(m_target).fileName();
+    if (name.isEmpty())
+        name = u"veri"_s;
+    m_staging = std::make_unique<QTemporaryDir>(m_work + u'/' + name + u".yeni-XXXXXX"_s);
+    if (!m_staging->isValid())
+        return StepResult::failed(
+            u"Geçici klasör oluşturulamadı: %1 (%2)"_s.arg(native(m_work), m_staging->errorString()));
+    m_old = std::make_unique<QTemporaryDir>(m_work + u'/' + name + u".eski-XXXXXX"_s);
+    if (!m_old->isValid())
+        return StepResult::failed(
+            u"Eski dosyalar için klasör oluşturulamadı: %1 (%2)"_s.arg(native(m_work), m_old->errorString()));
+    m_old->setAutoRemove(false);
+
+    // Old and new files change places by renaming, which works only on one disk.
+    QTemporaryFile probe(nearestExisting(m_target) + u"/.yoklama-XXXXXX"_s);
+    probe.setAutoRemove(false);
+    if (!probe.open())
+        return StepResult::failed(
+            u"Hedef klasöre yazılamıyor: %1 (%2)"_s.arg(native(m_target), probe.errorString()));
+    const QString from = probe.fileName();
+    probe.close();
+    const QString to = m_old->path() + u"/yoklama"_s;
+    const bool moved = QFile::rename(from, to);
+    QFile::remove(moved ? to : from);
+    if (!moved)
+        return StepResult::failed(
+            u"Eski dosyalar kenara alınamıyor: \"%1\" ile \"%2\" aynı diskte olmalı."_s.arg(native(m_target),
+                                                                                            native(m_work)));
+    return StepResult::ok();
+}
+
+namespace {
+
+void giveAccess(const QString &path, QFile::Permissions permissions, const QFileInfo &owner)
+{
+    QFile::setPermissions(path, permissions);
+#ifndef Q_OS_WIN
+    // Run by the administrator for a server that runs as its own user. A file the
+    // server cannot read is then reported by the table check.
+    if (::geteuid() == 0 && owner.ownerId() != uint(-2) &&
+        ::chown(QFile::encodeName(path).constData(), owner.ownerId(), owner.groupId()) != 0)
+        return;
+#else
+    Q_UNUSED(owner);
+#endif
+}
+
+} // namespace
+
+void ArchiveRestorer::takeOverAccess(const QString &staged, const QString &relative, bool directory) const
+{
+    const QFileInfo replaced(m_target + u'/' + relative);
+    if (replaced.exists())
+        giveAccess(staged, replaced.permissions(), replaced);
+    else
+        giveAccess(staged, directory ? PrivateFolder : PrivateFile,
+                   QFileInfo(nearestExisting(replaced.filePath())));
+}
+
+bool ArchiveRestorer::makeTargetFolders(const QString &path)
+{
+    const QFileInfo owner(nearestExisting(path));
+    QStringList made;
+    const bool ok = m_journal.makePath(path, &made);
+    for (const QString &folder : std::as_const(made))
+        giveAccess(folder, PrivateFolder, owner);
+    return ok;
+}
+
+bool ArchiveRestorer::makeStagedFolders(const QString &relativeFolder) const
+{
+    QString relative;
+    for (const QString &part : relativeFolder.split(u'/', Qt::SkipEmptyParts)) {
+        relative += relative.isEmpty() ? part : u'/' + part;
+        const QString staged = m_staging->path() + u'/' + relative;
+        if (QFileInfo(staged).isDir())
+            continue;
+        if (!QDir().mkdir(staged))
+            return false;
+        takeOverAccess(staged, relative, true);
+    }
+    return true;
+}
+
 StepResult ArchiveRestorer::extract(OperationProgress *progress)
 {
-    if (!QDir().mkpath(m_target))
-        return StepResult::failed(u"Hedef klasör oluşturulamadı: "_s + QDir::toNativeSeparators(m_target));
-    m_staging = std::make_unique<QTemporaryDir>(m_target + u"/.geri-donus-XXXXXX"_s);
-    if (!m_staging->isValid())
-        return StepResult::failed(u"Hedef klasörde geçici klasör oluşturulamadı: "_s +
-                                  m_staging->errorString());
+    if (!m_staging || !m_staging->isValid())
+        return StepResult::failed(u"Geçici klasör hazır değil."_s);
 
     ZipHandle zip;
     if (!zip.open(m_archivePath, ZIP_RDONLY))
@@ -227,13 +422,19 @@ StepResult ArchiveRestorer::extract(OperationProgress *progress)
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
     quint64 done = 0;
     for (const Item &item : std::as_const(m_items)) {
-        if (item.directory || !item.write)
+        if (item.directory) {
+            if (!makeStagedFolders(item.relative))
+                return StepResult::failed(u"Klasör oluşturulamadı: "_s + stagedPath(item));
+            continue;
+        }
+        if (!item.write)
             continue;
         const QString staged = stagedPath(item);
-        if (!QDir().mkpath(QFileInfo(staged).path()))
+        const qsizetype slash = item.relative.lastIndexOf(u'/');
+        if (slash > 0 && !makeStagedFolders(item.relative.left(slash)))
             return StepResult::failed(u"Klasör oluşturulamadı: "_s + QFileInfo(staged).path());
         QFile out(staged);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFile))
             return StepResult::failed(u"Dosya yazılamadı: %1 (%2)"_s.arg(staged, out.errorString()));
 
         zip_file_t *in = zip_fopen_index(zip.get(), item.index, 0);
@@ -272,10 +473,8 @@ StepResult ArchiveRestorer::extract(OperationProgress *progress)
         if (!FileSync::flush(out))
             return StepResult::failed(u"Dosya diske yazılamadı: "_s + staged);
         out.setFileTime(QDateTime::fromSecsSinceEpoch(item.mtime), QFileDevice::FileModificationTime);
-        // Table files the server kept from other users stay that way.
-        if (item.unixMode & 0600)
-            out.setPermissions(permissionsOf(item.unixMode));
         out.close();
+        takeOverAccess(staged, item.relative, false);
         if (progress)
             progress->reportFile(item.storedName, 1.0);
     }
@@ -284,34 +483,96 @@ StepResult ArchiveRestorer::extract(OperationProgress *progress)
 
 StepResult ArchiveRestorer::apply(OperationProgress *progress)
 {
+    if (!m_staging || !m_old)
+        return StepResult::failed(u"Geçici klasör hazır değil."_s);
+    return m_scope == Scope::DataFolder ? applyDataFolder(progress) : applyDatabaseFolder(progress);
+}
+
+StepResult ArchiveRestorer::applyDataFolder(OperationProgress *progress)
+{
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QDir target(m_target);
+    const QDir staged(m_staging->path());
+    const QDir old(m_old->path());
+    const QStringList present = target.entryList(all);
+    const QStringList fresh = staged.entryList(all);
+    const qsizetype steps = present.size() + fresh.size();
+    qsizetype done = 0;
+    QString error;
+    for (const QString &name : present) {
+        if (!m_journal.move(target.filePath(name), old.filePath(name), &error))
+            return StepResult::failed(u"Eski dosya kenara alınamadı: "_s + error);
+        if (progress)
+            progress->reportStage(double(++done) / double(steps));
+    }
+    for (const QString &name : fresh) {
+        if (!m_journal.move(staged.filePath(name), target.filePath(name), &error))
+            return StepResult::failed(u"Dosya yerine konulamadı: "_s + error);
+        if (progress) {
+            progress->reportFile(name, 1.0);
+            progress->reportStage(double(++done) / double(steps));
+        }
+    }
+    return StepResult::ok();
+}
+
+StepResult ArchiveRestorer::applyDatabaseFolder(OperationProgress *progress)
+{
     const int chosen = chosenCount();
     int moved = 0;
+    QString error;
     for (const Item &item : std::as_const(m_items)) {
         const QString target = targetPath(item);
         if (item.directory) {
-            if (!QDir().mkpath(target))
-                return StepResult::failed(u"Klasör oluşturulamadı: "_s + QDir::toNativeSeparators(target));
+            if (!makeTargetFolders(target))
+                return StepResult::failed(u"Klasör oluşturulamadı: "_s + native(target));
             continue;
         }
         if (!item.write)
             continue;
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            return StepResult::failed(u"Klasör oluşturulamadı: "_s + QDir::toNativeSeparators(target));
-        std::error_code ec;
-        // Replaces the old file in one step: it is either the old or the new one.
-        std::filesystem::rename(QFileInfo(stagedPath(item)).filesystemFilePath(),
-                                QFileInfo(target).filesystemFilePath(), ec);
-        if (ec)
-            return StepResult::failed(u"Dosya yerine konulamadı: %1 (%2)"_s.arg(
-                QDir::toNativeSeparators(target), QString::fromLocal8Bit(ec.message())));
+        if (!makeTargetFolders(QFileInfo(target).path()))
+            return StepResult::failed(u"Klasör oluşturulamadı: "_s + native(target));
+        if (QFileInfo::exists(target)) {
+            const QString aside = m_old->path() + u'/' + item.relative;
+            if (!QDir().mkpath(QFileInfo(aside).path()) || !m_journal.move(target, aside, &error))
+                return StepResult::failed(u"Eski dosya kenara alınamadı: "_s + error);
+        }
+        if (!m_journal.move(stagedPath(item), target, &error))
+            return StepResult::failed(u"Dosya yerine konulamadı: "_s + error);
         ++moved;
         if (progress) {
             progress->reportFile(item.storedName, 1.0);
             progress->reportStage(chosen ? double(moved) / double(chosen) : 1.0);
         }
     }
+    return StepResult::ok();
+}
+
+StepResult ArchiveRestorer::rollback()
+{
+    const QStringList failures = m_journal.undo();
+    m_keepOldFiles = !failures.isEmpty();
+    if (m_keepOldFiles)
+        return StepResult::failed(
+            u"Eski dosyalar geri konulamadı:\n%1\nEski dosyalar şu klasörde duruyor: %2"_s.arg(
+                failures.join(u'\n'), native(oldFilesFolder())));
+    removeOldFilesFolder();
     discardStaging();
     return StepResult::ok();
+}
+
+void ArchiveRestorer::commit()
+{
+    m_journal.clear();
+    removeOldFilesFolder();
+    discardStaging();
+}
+
+void ArchiveRestorer::removeOldFilesFolder()
+{
+    if (m_old)
+        QDir(m_old->path()).removeRecursively();
+    m_old.reset();
 }
 
 void ArchiveRestorer::discardStaging()

@@ -211,23 +211,43 @@ StepResult ArchiveWriter::write(const QString &archivePath, const QString &baseF
         sources.push_back(std::move(s));
     }
 
+    // libzip gives the new archive the permissions of the file it replaces, so an
+    // empty file readable by its owner only is there first: a backup holds every
+    // password hash of the server.
+    const QFile::Permissions ownerOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const bool replacing = QFileInfo::exists(archivePath);
+    if (replacing) {
+        if (!QFile::setPermissions(archivePath, ownerOnly))
+            return StepResult::failed(u"Dosyanın izinleri değiştirilemedi: "_s + archivePath);
+    } else {
+        QFile placeholder(archivePath);
+        if (!placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            return StepResult::failed(placeholder.errorString());
+    }
+    const auto failed = [&](StepResult result) {
+        if (!replacing)
+            QFile::remove(archivePath);
+        return result;
+    };
+
     // Declared after the sources: libzip frees its sources, which point into them.
     ZipHandle zip;
     if (!zip.open(archivePath, ZIP_CREATE | ZIP_TRUNCATE))
-        return StepResult::failed(zip.error());
+        return failed(StepResult::failed(zip.error()));
 
     for (const auto &s : sources) {
         zip_source_t *src = zip_source_function(zip.get(), fileSourceCallback, s.get());
         if (!src)
-            return StepResult::failed(ZipHandle::describe(zip_get_error(zip.get())));
+            return failed(StepResult::failed(ZipHandle::describe(zip_get_error(zip.get()))));
         const zip_int64_t index =
             zip_file_add(zip.get(), s->name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src);
-            return StepResult::failed(ZipHandle::describe(zip_get_error(zip.get())));
+            return failed(StepResult::failed(ZipHandle::describe(zip_get_error(zip.get()))));
         }
         if (zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0)
-            return StepResult::failed(ZipHandle::describe(zip_get_error(zip.get())));
+            return failed(StepResult::failed(ZipHandle::describe(zip_get_error(zip.get()))));
     }
 
     zip_register_progress_callback_with_state(zip.get(), 0.001, onProgress, nullptr, &context);
@@ -238,7 +258,7 @@ StepResult ArchiveWriter::write(const QString &archivePath, const QString &baseF
         const QString error = zip.error();
         zip.discard();
         removeLeftovers(archivePath);
-        return cancelled ? StepResult::cancelled() : StepResult::failed(error);
+        return failed(cancelled ? StepResult::cancelled() : StepResult::failed(error));
     }
     if (!FileSync::flush(archivePath))
         return StepResult::failed(u"Yedek dosyası diske yazılamadı: "_s + archivePath);

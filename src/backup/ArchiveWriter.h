@@ -11,6 +11,7 @@ class OperationProgress;
 // file under its path relative to the folder. libzip writes into a temporary file
 // that becomes the archive only when all went well, so a cancelled or failed run
 // leaves no partial archive (an older archive of the same name stays as it was).
+// The archive is readable and writable by its owner only.
 // Entries and archives past the classic 4 GB limits get ZIP64 headers from libzip.
 class ArchiveWriter
 {

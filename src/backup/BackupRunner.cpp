@@ -3,7 +3,10 @@
 #include "backup/ArchiveNaming.h"
 #include "backup/ArchiveReader.h"
 #include "backup/ArchiveWriter.h"
+#include "backup/DataFolder.h"
 #include "backup/OperationProgress.h"
+#include "backup/ServerPresence.h"
+#include "backup/ServerTableChecker.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +17,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString CancelledText = u"İşlem iptal edildi."_s;
+const QString RestoredText = u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s;
 
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
+// Also for an inner folder that does not exist yet.
 bool isInside(const QString &inner, const QString &outer)
 {
-    const QString a = QFileInfo(inner).canonicalFilePath();
+    QString existing = QDir::cleanPath(QDir::fromNativeSeparators(inner));
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return false;
+        rest = QFileInfo(existing).fileName() + (rest.isEmpty() ? QString() : u'/' + rest);
+        existing = parent;
+    }
+    const QString a = QFileInfo(existing).canonicalFilePath() + (rest.isEmpty() ? QString() : u'/' + rest);
     const QString b = QFileInfo(outer).canonicalFilePath();
-    if (a.isEmpty() || b.isEmpty())
+    if (b.isEmpty())
         return false;
     return a == b || a.startsWith(b + u'/');
 }
@@ -45,12 +59,36 @@ OperationResult cancelledBeforeStop()
     return r;
 }
 
+QString noDataFolder(const QString &path)
+{
+    return u"Veritabanı sunucusunun veri klasörü bulunamadı: %1\nVeri klasörü (içinde \"%2\" dosyası olan "
+           u"klasör) ya da içindeki veritabanı klasörü seçilmelidir."_s.arg(native(path),
+                                                                            DataFolder::systemTablespace());
+}
+
+// The backup folder keeps every password hash of the server: its owner's only.
+bool makeBackupFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).isDir())
+        return true;
+    return QDir().mkpath(QFileInfo(clean).path()) &&
+           QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                   QFile::WriteUser | QFile::ExeUser);
+}
+
 } // namespace
 
-BackupRunner::BackupRunner(const ServerControl &server, OperationProgress *progress)
-    : m_server(server), m_progress(progress)
+BackupRunner::BackupRunner(const ServerControl &server, OperationProgress *progress, TableChecker *checker)
+    : m_server(server), m_progress(progress), m_checker(checker)
 {
+    if (!m_checker) {
+        m_ownChecker = std::make_unique<ServerTableChecker>();
+        m_checker = m_ownChecker.get();
+    }
 }
+
+BackupRunner::~BackupRunner() = default;
 
 bool BackupRunner::cancelled() const
 {
@@ -79,22 +117,24 @@ OperationResult BackupRunner::finish(StepResult step, OperationResult result)
 
 OperationResult BackupRunner::backup(const BackupRequest &request)
 {
-    const QString db = request.databaseFolder;
-    if (db.isEmpty())
+    if (request.databaseFolder.isEmpty())
         return failedBeforeStop(u"Yedeklenecek veritabanı klasörü belirtilmemiş."_s);
-    if (QDir::isRelativePath(db))
-        return failedBeforeStop(u"Veritabanı klasörü tam yoluyla yazılmalıdır: "_s + db);
-    if (!QFileInfo(db).isDir())
-        return failedBeforeStop(u"Veritabanı klasörü bulunamadı: "_s + native(db));
+    if (QDir::isRelativePath(request.databaseFolder))
+        return failedBeforeStop(u"Veritabanı klasörü tam yoluyla yazılmalıdır: "_s + request.databaseFolder);
+    const std::optional<QString> located = DataFolder::locate(request.databaseFolder);
+    if (!located)
+        return failedBeforeStop(noDataFolder(request.databaseFolder));
+    const QString data = *located;
     if (request.backupFolder.isEmpty())
         return failedBeforeStop(u"Yedekleme klasörü belirtilmemiş."_s);
     if (QDir::isRelativePath(request.backupFolder))
         return failedBeforeStop(u"Yedekleme klasörü tam yoluyla yazılmalıdır: "_s + request.backupFolder);
+    // A folder inside would be taken by the server for a database.
+    if (isInside(request.backupFolder, data))
+        return failedBeforeStop(u"Yedekleme klasörü veritabanı sunucusunun veri klasörünün içinde olamaz."_s);
     // The default folder does not exist on a new installation.
-    if (!QDir().mkpath(request.backupFolder))
+    if (!makeBackupFolder(request.backupFolder))
         return failedBeforeStop(u"Yedekleme klasörü oluşturulamadı: "_s + native(request.backupFolder));
-    if (isInside(request.backupFolder, db))
-        return failedBeforeStop(u"Yedekleme klasörü veritabanı klasörünün içinde olamaz."_s);
     if (cancelled())
         return cancelledBeforeStop();
 
@@ -105,10 +145,16 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
         return finish(StepResult::failed(u"Veritabanı sunucusu durdurulamadı; dosyalara dokunulmadı.\n"_s +
                                          stopped.output),
                       result);
+    const QString held = ServerPresence::evidence(data);
+    if (!held.isEmpty())
+        return finish(StepResult::failed(held + u"\nÇalışan bir sunucunun dosyaları tutarlı bir yedek "
+                                                u"vermez; yedek alınmadı."_s),
+                      result);
 
-    const QStringList files = ArchiveWriter::collectFiles(db);
+    QStringList files = ArchiveWriter::collectFiles(data);
+    files.removeIf(DataFolder::isRunFile);
     if (files.isEmpty())
-        return finish(StepResult::failed(u"Veritabanı klasöründe yedeklenecek dosya yok: "_s + native(db)),
+        return finish(StepResult::failed(u"Veri klasöründe yedeklenecek dosya yok: "_s + native(data)),
                       result);
 
     const QDateTime moment = request.moment.isValid() ? request.moment : QDateTime::currentDateTime();
@@ -118,7 +164,7 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
 
     if (m_progress)
         m_progress->beginStage(0, 90);
-    const StepResult written = ArchiveWriter::write(result.archivePath, db, files, m_progress);
+    const StepResult written = ArchiveWriter::write(result.archivePath, data, files, m_progress);
     if (!written.isOk()) {
         StepResult step = written;
         step.message =
@@ -147,6 +193,32 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
     return finish({StepResult::Status::Ok, done}, result);
 }
 
+OperationResult BackupRunner::putBack(ArchiveRestorer &restorer, const QString &serverFolder,
+                                      const QString &why, OperationResult result)
+{
+    say(u"Eski dosyalar geri konuluyor..."_s);
+    const ServerControl::Outcome stopped = m_server.stop();
+    const QString held = stopped.ok ? ServerPresence::evidence(serverFolder) : stopped.output;
+    if (!stopped.ok || !held.isEmpty()) {
+        result.status = StepResult::Status::Failed;
+        result.message =
+            why + u"\n\nVeritabanı sunucusu durdurulamadığı için eski dosyalar geri konulamadı:\n"_s + held +
+            u"\nEski dosyalar şu klasörde duruyor: "_s + native(restorer.oldFilesFolder());
+        return result;
+    }
+    const StepResult back = restorer.rollback();
+    if (!back.isOk()) {
+        // Started on half the old and half the new files the server could do harm.
+        result.status = StepResult::Status::Failed;
+        result.serverRunning = false;
+        result.message = why + u"\n\n"_s + back.message + u"\nVeritabanı sunucusu başlatılmadı."_s;
+        return result;
+    }
+    return finish(StepResult::failed(why + u"\n\nEski dosyalar geri konuldu; veri klasörü geri dönme "
+                                           u"işleminden önceki haliyle duruyor."_s),
+                  result);
+}
+
 OperationResult BackupRunner::restore(const RestoreRequest &request, UserPrompter *prompter)
 {
     if (request.archivePath.isEmpty())
@@ -156,16 +228,41 @@ OperationResult BackupRunner::restore(const RestoreRequest &request, UserPrompte
     if (QDir::isRelativePath(request.databaseFolder))
         return failedBeforeStop(u"Hedef klasör tam yoluyla yazılmalıdır: "_s + request.databaseFolder);
 
-    ArchiveRestorer restorer(request.archivePath, request.databaseFolder);
     say(u"Yedek dosyası inceleniyor..."_s);
+    const bool whole = ArchiveRestorer::holdsDataFolder(request.archivePath);
+    const QString named = QDir::cleanPath(QDir::fromNativeSeparators(request.databaseFolder));
+    const std::optional<QString> data = DataFolder::locate(named);
+    if (whole && !data)
+        return failedBeforeStop(noDataFolder(named));
+    if (!whole && data && *data == named)
+        return failedBeforeStop(
+            u"Bu yedek yalnızca bir veritabanı klasörünü içeriyor; hedef olarak veri klasörünün kendisi "
+            u"değil, "
+            u"içindeki veritabanı klasörü seçilmelidir: %1\nYedekten geri dönülmedi; hiçbir dosyaya "
+            u"dokunulmadı."_s.arg(native(named)));
+    // An archive of one database folder goes into the folder named, as it always did.
+    const QString target = whole ? *data : named;
+    const QString serverFolder = data ? *data : named;
+    const QString workFolder = QFileInfo(serverFolder).path();
+    ArchiveRestorer restorer(
+        request.archivePath, target,
+        whole ? ArchiveRestorer::Scope::DataFolder : ArchiveRestorer::Scope::DatabaseFolder, workFolder);
     const StepResult inspected = restorer.inspect();
     if (!inspected.isOk())
         return failedBeforeStop(inspected.message);
+    if (whole) {
+        if (!request.overwrite && !(prompter && prompter->askReplaceDataFolder(native(target))))
+            return cancelledBeforeStop();
+    }
     restorer.decide(request.overwrite ? ArchiveRestorer::OverwriteMode::Always
                                       : ArchiveRestorer::OverwriteMode::Prompt,
                     prompter);
     if (cancelled())
         return cancelledBeforeStop();
+    const StepResult prepared = restorer.prepare();
+    if (!prepared.isOk())
+        return failedBeforeStop(prepared.message +
+                                u"\nYedekten geri dönülmedi; hiçbir dosyaya dokunulmadı."_s);
 
     OperationResult result;
     say(u"Veritabanı sunucusu durduruluyor..."_s);
@@ -174,9 +271,16 @@ OperationResult BackupRunner::restore(const RestoreRequest &request, UserPrompte
         return finish(StepResult::failed(u"Veritabanı sunucusu durdurulamadı; dosyalara dokunulmadı.\n"_s +
                                          stopped.output),
                       result);
+    const QString held = ServerPresence::evidence(serverFolder);
+    if (!held.isEmpty())
+        return finish(StepResult::failed(held + u"\nYedekten geri dönülmedi; hiçbir dosyaya dokunulmadı."_s),
+                      result);
+    const StepResult sameServer = restorer.checkSameServer();
+    if (!sameServer.isOk())
+        return finish(sameServer, result);
 
     if (m_progress)
-        m_progress->beginStage(0, 90);
+        m_progress->beginStage(0, 85);
     const StepResult extracted = restorer.extract(m_progress);
     if (!extracted.isOk()) {
         restorer.discardStaging();
@@ -187,12 +291,37 @@ OperationResult BackupRunner::restore(const RestoreRequest &request, UserPrompte
     }
 
     if (m_progress)
-        m_progress->beginStage(90, 100);
+        m_progress->beginStage(85, 90);
     const StepResult applied = restorer.apply(m_progress);
-    restorer.discardStaging();
-    if (!applied.isOk())
-        return finish(StepResult::failed(applied.message +
-                                         u"\nVeritabanı klasörü yalnızca kısmen geri dönmüş olabilir."_s),
-                      result);
-    return finish({StepResult::Status::Ok, u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s}, result);
+    if (!applied.isOk()) {
+        const StepResult back = restorer.rollback();
+        if (!back.isOk()) {
+            result.status = StepResult::Status::Failed;
+            result.serverRunning = false;
+            result.message =
+                applied.message + u"\n\n"_s + back.message + u"\nVeritabanı sunucusu başlatılmadı."_s;
+            return result;
+        }
+        return finish(StepResult::failed(applied.message + u"\nEski dosyalar geri konuldu."_s), result);
+    }
+
+    if (m_progress)
+        m_progress->beginStage(90, 100);
+    say(u"Veritabanı sunucusu başlatılıyor..."_s);
+    const ServerControl::Outcome started = m_server.start();
+    if (!started.ok)
+        return putBack(restorer, serverFolder,
+                       u"Veritabanı sunucusu geri dönülen dosyalarla başlatılamadı:\n"_s + started.output,
+                       result);
+
+    say(u"Tablolar denetleniyor..."_s);
+    const QStringList databases = whole ? QStringList() : QStringList{QFileInfo(target).fileName()};
+    const StepResult checked = m_checker->check(serverFolder, databases);
+    if (!checked.isOk())
+        return putBack(restorer, serverFolder, checked.message, result);
+
+    restorer.commit();
+    result.status = StepResult::Status::Ok;
+    result.message = RestoredText;
+    return result;
 }

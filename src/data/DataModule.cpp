@@ -235,5 +235,7 @@ QList<QPair<QString, Dataset *>> TDataModule1::reportWrappers() const
         {u"frxDBDatasetZQuery_AdaylarGorusmelerFull"_s, ZQueryAdaylarGorusmelerFull},
         {u"frxOgretmen"_s, ZQuery_Ogretmen},
         {u"frxOgretmenYapilanOdemeler"_s, ZQuery_ogretmen_yapilan_odemeler},
+        // The statement prints what the teacher earned beside what was paid.
+        {u"frxOgretmenGirdigiDersler"_s, ZQuery_ogretmen_girdigi_dersler},
     };
 }

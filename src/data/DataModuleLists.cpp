@@ -10,15 +10,16 @@ using namespace Qt::StringLiterals;
 void TDataModule1::createListDatasets()
 {
     using namespace ListQueries;
-    RPTQuerySinavaGirecekKursiyerler =
-        make(u"RPTQuerySinavaGirecekKursiyerler"_s, sinavaGirecekSelect() + sinavaGirecekWhere());
+    RPTQuerySinavaGirecekKursiyerler = make(u"RPTQuerySinavaGirecekKursiyerler"_s,
+                                            sinavaGirecekSelect(Photo::Required) + sinavaGirecekWhere());
     RPTQuerySinavaGirecekKursiyerler_Resimler =
         make(u"RPTQuerySinavaGirecekKursiyerler_Resimler"_s, u"select * from kursiyerler_resimler"_s);
-    RPTQuerySinavaGirecekKursiyerler_Resimler->setMaster(RPTQuerySinavaGirecekKursiyerler, u"CuzdanTCKimlikNo"_s,
-                                                         u"sbTCKimlikNo"_s);
+    RPTQuerySinavaGirecekKursiyerler_Resimler->setMaster(RPTQuerySinavaGirecekKursiyerler,
+                                                         u"CuzdanTCKimlikNo"_s, u"sbTCKimlikNo"_s);
     ZQuerySertifikaAlmayaHakKazananlar =
-        make(u"ZQuerySertifikaAlmayaHakKazananlar"_s, sinavaGirecekSelect() + sertifikaAlmayaHakWhere());
-    ZQueryKursaKatilimBelgesi = make(u"ZQueryKursaKatilimBelgesi"_s, sinavaGirecekSelect());
+        make(u"ZQuerySertifikaAlmayaHakKazananlar"_s,
+             sinavaGirecekSelect(Photo::Required) + sertifikaAlmayaHakWhere());
+    ZQueryKursaKatilimBelgesi = make(u"ZQueryKursaKatilimBelgesi"_s, sinavaGirecekSelect(Photo::Optional));
     ZQueryKutukDefteri = make(u"ZQueryKutukDefteri"_s, kutukDefteri());
     ZQuery_Taksitler_Carili = make(u"ZQuery_Taksitler_Carili"_s, taksitlerCarili());
     ZQueryGrupluTumKursiyerler = make(u"ZQueryGrupluTumKursiyerler"_s, grupluTumKursiyerler());
@@ -37,30 +38,34 @@ void TDataModule1::createListDatasets()
              adaylarGorusmelerFull() + u" WHERE gr.SonrakiGorusmeTarihi = :tarih"_s);
 
     // Which table a list writes to when a screen edits one of its rows.
-    for (Dataset *d : {RPTQuerySinavaGirecekKursiyerler, ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi,
-                       ZQueryKutukDefteri, ZQueryGrupluTumKursiyerler, ZQueryTumKursiyerlereVerilenKitaplar})
+    for (Dataset *d :
+         {RPTQuerySinavaGirecekKursiyerler, ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi,
+          ZQueryKutukDefteri, ZQueryGrupluTumKursiyerler, ZQueryTumKursiyerlereVerilenKitaplar})
         d->setBaseTable(u"kursiyerler"_s, u"id"_s);
     ZQuery_Taksitler_Carili->setBaseTable(u"odeme"_s, u"OKNo"_s);
     ZQueryAdaylarGorusmelerFull->setBaseTable(u"adaylar"_s, u"id"_s);
     ZQueryAdaylarGorusmelerFull_Hatirlatma->setBaseTable(u"adaylar"_s, u"id"_s);
-    for (Dataset *d : {ZQueryStokMevcudu, ZQuery_Sorgu, ZQueryCariEkstre, ZQueryCariEkstreEskiToplam,
-                       ZQuery_ogretmen_girdigi_dersler, ZQuery_firmalar_teklif_detay_firma, ZQuery_Max_Fatura_No})
+    for (Dataset *d :
+         {ZQueryStokMevcudu, ZQuery_Sorgu, ZQueryCariEkstre, ZQueryCariEkstreEskiToplam,
+          ZQuery_ogretmen_girdigi_dersler, ZQuery_firmalar_teklif_detay_firma, ZQuery_Max_Fatura_No})
         d->setBaseTable(QString());
 
     // Lookup columns
-    for (Dataset *d : {RPTQuerySinavaGirecekKursiyerler, ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi}) {
-        d->addLookupField(u"GProgramiText"_s, u"GProgrami"_s, ZQuery_Grpprog, u"GrupProgramiKNo"_s, u"GrupProgrami"_s);
+    for (Dataset *d :
+         {RPTQuerySinavaGirecekKursiyerler, ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi}) {
+        d->addLookupField(u"GProgramiText"_s, u"GProgrami"_s, ZQuery_Grpprog, u"GrupProgramiKNo"_s,
+                          u"GrupProgrami"_s);
         d->addLookupField(u"GDevreKisaAdText"_s, u"GKisaAdDevresi"_s, ZQuery_GrpDevre, u"GrupDevresiKno"_s,
                           u"GrupKisaAdDevresi"_s);
     }
     for (Dataset *d : {ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi})
         d->addLookupField(u"GKonusu_TEXT"_s, u"GKonusu"_s, ZQuery_Konular, u"KKonusuKNo"_s, u"KKonusu"_s);
-    ZQuery_Taksitler_Carili->addLookupField(u"lkp_GrpDevre"_s, u"Devresi"_s, ZQuery_GrpDevre, u"GrupDevresiKno"_s,
-                                            u"GrupDevresi"_s);
-    ZQuery_Taksitler_Carili->addLookupField(u"lkp_Programi"_s, u"GProgrami"_s, ZQuery_Grpprog, u"GrupProgramiKNo"_s,
-                                            u"GrupProgrami"_s);
-    ZQuery_Taksitler_Carili->addLookupField(u"lkp_Derse_Giren_Ogretmen"_s, u"GDerseGirenOgretmen"_s, ZQuery_Ogretmen,
-                                            u"id"_s, u"OAd"_s);
+    ZQuery_Taksitler_Carili->addLookupField(u"lkp_GrpDevre"_s, u"Devresi"_s, ZQuery_GrpDevre,
+                                            u"GrupDevresiKno"_s, u"GrupDevresi"_s);
+    ZQuery_Taksitler_Carili->addLookupField(u"lkp_Programi"_s, u"GProgrami"_s, ZQuery_Grpprog,
+                                            u"GrupProgramiKNo"_s, u"GrupProgrami"_s);
+    ZQuery_Taksitler_Carili->addLookupField(u"lkp_Derse_Giren_Ogretmen"_s, u"GDerseGirenOgretmen"_s,
+                                            ZQuery_Ogretmen, u"id"_s, u"OAd"_s);
 
     // Computed columns
     const QMetaType text = QMetaType::fromType<QString>();

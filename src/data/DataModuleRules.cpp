@@ -237,50 +237,51 @@ void TDataModule1::attachMoneyRules()
     ZQuery_ogretmen_yapilan_odemeler->addNewRecordHook(
         [](Dataset &d) { d.setValue(u"tarih"_s, QDate::currentDate()); });
 
-    // Teacher balances: what was paid to the teacher against the lesson rows that
-    // name the teacher.
-    ZQuery_Ogretmen->setComputeHook([this](Dataset &d, int first, int last) {
+    // A new user has no rights until they are given: what the card's boxes show
+    // is what is stored.
+    ZQuery_Users->addNewRecordHook([](Dataset &d) {
+        d.setValue(u"yazma_izni"_s, u"Kısıtlı"_s);
+        for (const QString &c : {u"KursiyerIzni"_s, u"MuhasebeIzni"_s, u"TeklifIzni"_s})
+            d.setValue(c, u"Hayır"_s);
+    });
+
+    // Teacher balances: what the lesson rows that name the teacher earned against what
+    // was paid to the teacher. Names are matched by the server, as the lessons list
+    // matches them; the sums come as ten-thousandths, exact and quick to read.
+    const QString teacherSums =
+        u"SELECT t.id, CAST(COALESCE((SELECT SUM(o.OOdemeMiktari) FROM odeme o "
+        u"WHERE o.Oogretmen = t.OAd), 0) * 10000 AS SIGNED) AS alacak, "
+        u"CAST(COALESCE((SELECT SUM(p.odenen) FROM ogretmen_yapilan_odemeler p "
+        u"WHERE p.ogretmen_id = t.id), 0) * 10000 AS SIGNED) AS borc FROM %1"_s;
+    // On open the sums come from the side connection while the rows are read.
+    ZQuery_Ogretmen->setSideCompute([teacherSums]() -> std::optional<Dataset::SideCompute> {
+        return Dataset::SideCompute{u"SELECT x.id, x.alacak, x.borc, x.alacak - x.borc FROM ("_s +
+                                        teacherSums.arg(u"(%1) AS t"_s) + u") AS x"_s,
+                                    {u"calcAlacak"_s, u"calcBorc"_s, u"calcBakiyee"_s}};
+    });
+    ZQuery_Ogretmen->setComputeHook([this, teacherSums](Dataset &d, int first, int last) {
+        const int cols[] = {d.fieldIndex(u"calcAlacak"_s), d.fieldIndex(u"calcBorc"_s),
+                            d.fieldIndex(u"calcBakiyee"_s)};
+        const int idCol = d.fieldIndex(u"id"_s);
         KeyList ids;
-        QStringList names;
-        for (int r = first; r <= last; ++r) {
-            ids.add(d.value(r, u"id"_s));
-            names.append(d.value(r, u"OAd"_s).toString());
-        }
-        QHash<qlonglong, Money> paid;
-        QHash<QString, Money> earned;
-        QSqlDatabase db = database();
+        for (int r = first; r <= last; ++r)
+            ids.add(d.valueAt(r, idCol));
+        QHash<qlonglong, QPair<Money, Money>> sums;
         if (!ids.isEmpty()) {
-            QSqlQuery q(db);
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            QSqlQuery q(database());
+            q.setForwardOnly(true);
             d.countStatement();
-            if (q.exec(u"SELECT ogretmen_id, SUM(COALESCE(odenen, 0)) FROM ogretmen_yapilan_odemeler "
-                       u"WHERE ogretmen_id IN (%1) GROUP BY ogretmen_id"_s.arg(ids.numbers())))
+            if (q.exec(teacherSums.arg(u"ogretmen t WHERE "_s + ids.condition(u"t.id"_s))))
                 while (q.next())
-                    paid.insert(q.value(0).toLongLong(), Money::fromVariant(q.value(1)));
+                    sums.insert(q.value(0).toLongLong(), {Money::fromUnits(q.value(1).toLongLong()),
+                                                          Money::fromUnits(q.value(2).toLongLong())});
         }
-        names.removeAll(QString());
-        names.removeDuplicates();
-        if (!names.isEmpty()) {
-            QSqlQuery q(db);
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks.append(u"?"_s);
-            q.prepare(u"SELECT Oogretmen, SUM(COALESCE(OOdemeMiktari, 0)) FROM odeme WHERE Oogretmen IN (%1) "
-                      u"GROUP BY Oogretmen"_s.arg(marks.join(u',')));
-            for (const QString &n : std::as_const(names))
-                q.addBindValue(n);
-            d.countStatement();
-            if (q.exec())
-                while (q.next())
-                    earned.insert(q.value(0).toString(), Money::fromVariant(q.value(1)));
-        }
+        // A teacher not saved yet has earned and been paid nothing.
         for (int r = first; r <= last; ++r) {
-            const Money borc = paid.value(d.value(r, u"id"_s).toLongLong());
-            const Money alacak = earned.value(d.value(r, u"OAd"_s).toString());
-            d.setComputedValue(r, u"calcBorc"_s, QVariant::fromValue(borc));
-            d.setComputedValue(r, u"calcAlacak"_s, QVariant::fromValue(alacak));
-            d.setComputedValue(r, u"calcBakiyee"_s, QVariant::fromValue(alacak - borc));
+            const auto s = sums.value(d.valueAt(r, idCol).toLongLong());
+            d.setComputedValue(r, cols[0], QVariant::fromValue(s.first));
+            d.setComputedValue(r, cols[1], QVariant::fromValue(s.second));
+            d.setComputedValue(r, cols[2], QVariant::fromValue(s.first - s.second));
         }
     });
 

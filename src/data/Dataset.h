@@ -144,6 +144,9 @@ public:
     void setComputedValue(int row, const QString &field, const QVariant &value);
     // By column number (fieldIndex()), for hooks that fill every row of a result.
     void setComputedValue(int row, int column, const QVariant &value);
+    // Runs the computed-columns rule again for one row, say after rows it sums were
+    // written elsewhere, without reading the row or touching its state.
+    void recomputeRow(int row);
 
     // --- Editing
     bool append();

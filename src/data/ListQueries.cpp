@@ -21,17 +21,31 @@ QString columnsOf(const QString &table, const QString &alias, QStringList &taken
     return parts.join(u", "_s);
 }
 
-QString sinavaGirecekFrom()
-{
-    return u" FROM grub g JOIN kursiyerler k ON k.GrupKayitNo = g.GKNo "
-           u"LEFT JOIN kursiyerler_resimler r ON r.sbTCKimlikNo = k.CuzdanTCKimlikNo"_s;
-}
-
-QString sinavaGirecekSelect()
+// "SELECT" and the columns of each (table, alias) in turn. The tables are taken one
+// after another on purpose: within one expression the order in which the operands
+// of + run is unspecified, and the first table to claim a name must keep it.
+static QString selectColumns(std::initializer_list<std::pair<const char16_t *, const char16_t *>> tables)
 {
     QStringList taken;
-    return u"SELECT "_s + columnsOf(u"grub"_s, u"g"_s, taken) + u", "_s + columnsOf(u"kursiyerler"_s, u"k"_s, taken) +
-           u", "_s + columnsOf(u"kursiyerler_resimler"_s, u"r"_s, taken) + sinavaGirecekFrom();
+    QStringList parts;
+    for (const auto &[table, alias] : tables)
+        parts.append(columnsOf(QString::fromUtf16(table), QString::fromUtf16(alias), taken));
+    return u"SELECT "_s + parts.join(u", "_s);
+}
+
+QString sinavaGirecekFrom(Photo photo)
+{
+    return u" FROM grub g JOIN kursiyerler k ON k.GrupKayitNo = g.GKNo "_s +
+           (photo == Photo::Required ? u"JOIN"_s : u"LEFT JOIN"_s) +
+           u" kursiyerler_resimler r ON r.sbTCKimlikNo = k.CuzdanTCKimlikNo"_s;
+}
+
+QString sinavaGirecekSelect(Photo photo)
+{
+    // grub has no `id`: the trainee's comes first and keeps the name, the photo row's
+    // is read as `id_1`.
+    return selectColumns({{u"grub", u"g"}, {u"kursiyerler", u"k"}, {u"kursiyerler_resimler", u"r"}}) +
+           sinavaGirecekFrom(photo);
 }
 
 static QString commonConditions()
@@ -62,10 +76,21 @@ QString sertifikaAlmayaHakWhere()
 
 QString kutukDefteri()
 {
-    QStringList cols{u"GrupKayitNo"_s, u"id"_s, u"OgrenciKayitNo"_s, u"CuzdanAdiSoyadi"_s, u"CuzdanDogumYeri"_s,
-                     u"CuzdanDogumTarihi"_s, u"CuzdanTCKimlikNo"_s, u"CuzdanBabaAdi"_s, u"CuzdanAnaAdi"_s,
-                     u"CuzdanCinsiyeti"_s, u"Mezuniyeti"_s, u"EvAdresi"_s, u"Kurs_Baslama_Tarihi"_s,
-                     u"Kurs_Bitis_Tarihi"_s, u"EvTel2"_s};
+    QStringList cols{u"GrupKayitNo"_s,
+                     u"id"_s,
+                     u"OgrenciKayitNo"_s,
+                     u"CuzdanAdiSoyadi"_s,
+                     u"CuzdanDogumYeri"_s,
+                     u"CuzdanDogumTarihi"_s,
+                     u"CuzdanTCKimlikNo"_s,
+                     u"CuzdanBabaAdi"_s,
+                     u"CuzdanAnaAdi"_s,
+                     u"CuzdanCinsiyeti"_s,
+                     u"Mezuniyeti"_s,
+                     u"EvAdresi"_s,
+                     u"Kurs_Baslama_Tarihi"_s,
+                     u"Kurs_Bitis_Tarihi"_s,
+                     u"EvTel2"_s};
     for (const char *p : {"Yazili", "Uygulama", "SinavUcretOdemeTarihi", "SinavSonucu"})
         for (int n = 1; n <= 5; ++n)
             cols.append(QString::fromLatin1(p) + QString::number(n));
@@ -82,26 +107,51 @@ QString kutukDefteri()
            u"LEFT JOIN grpprog p ON p.GrupProgramiKNo = k.KursiyerGrupProgrami "
            u"LEFT JOIN grpdevre dv ON dv.GrupDevresiKno = k.KursiyerGrupDevresi "
            u"LEFT JOIN kursiyerler_resimler r ON r.sbTCKimlikNo = k.CuzdanTCKimlikNo "
-           u"WHERE k.OgrenciKayitNo IS NOT NULL AND k.OgrenciKayitNo <> '' AND COALESCE(k.KaydiSilindi, '') <> 'Evet' "
+           u"WHERE k.OgrenciKayitNo IS NOT NULL AND k.OgrenciKayitNo <> '' AND COALESCE(k.KaydiSilindi, '') "
+           u"<> 'Evet' "
            u"GROUP BY k.OgrenciKayitNo ORDER BY k.OgrenciKayitNo"_s;
 }
 
 QString taksitlerCarili()
 {
     QStringList parts;
-    for (const char *c :
-         {"GrupKayitNo", "id", "OgrenciKayitNo", "CuzdanTCKimlikNo", "CuzdanAdiSoyadi", "CuzdanBabaAdi", "CuzdanAnaAdi",
-          "EvAdresi", "Mezuniyeti", "EvTel1", "EvTel2", "CepTel1", "CepTel2", "IsTel1", "IsTel2", "EmailAdresi",
-          "KKayitDurumu", "ToplamKursUcreti", "Pesinat", "KalanBakiye", "TaksitSayisi", "OdenenKursUcreti",
-          "SenetIcinNot", "Ekleyen_Kullanici", "YasalTakipteMi"})
+    for (const char *c : {"GrupKayitNo",     "id",
+                          "OgrenciKayitNo",  "CuzdanTCKimlikNo",
+                          "CuzdanAdiSoyadi", "CuzdanBabaAdi",
+                          "CuzdanAnaAdi",    "EvAdresi",
+                          "Mezuniyeti",      "EvTel1",
+                          "EvTel2",          "CepTel1",
+                          "CepTel2",         "IsTel1",
+                          "IsTel2",          "EmailAdresi",
+                          "KKayitDurumu",    "ToplamKursUcreti",
+                          "Pesinat",         "KalanBakiye",
+                          "TaksitSayisi",    "OdenenKursUcreti",
+                          "SenetIcinNot",    "Ekleyen_Kullanici",
+                          "YasalTakipteMi"})
         parts.append(u"k.`%1`"_s.arg(QString::fromLatin1(c)));
-    for (const char *c : {"GKNo", "Devresi", "GKisaAdDevresi", "GProgrami", "GKursTuru", "GKursDurumu", "GKonusu",
-                          "GKursBaslamaTarihi", "GKursBitisTarihi", "GDerseGirenOgretmen"})
+    for (const char *c : {"GKNo", "Devresi", "GKisaAdDevresi", "GProgrami", "GKursTuru", "GKursDurumu",
+                          "GKonusu", "GKursBaslamaTarihi", "GKursBitisTarihi", "GDerseGirenOgretmen"})
         parts.append(u"g.`%1`"_s.arg(QString::fromLatin1(c)));
-    for (const char *c : {"OKNo", "OHKNo", "OTaksitNo", "OOdemeTarihi", "OOdemeMiktari", "OGetirdigiTarih",
-                          "OGetirdigiMiktar", "OOdendiMi", "OTahsilatTuruDurumu", "OOdemeTuru", "OAciklama",
-                          "OTaksitKasaNo", "OSMS", "OSMS_ILETIM", "OSMS_GETIRDIGI_ID", "OSMS_GETIRDIGI_ILETIM",
-                          "stok_adi", "satis_fiyati", "miktar", "Oogretmen"})
+    for (const char *c : {"OKNo",
+                          "OHKNo",
+                          "OTaksitNo",
+                          "OOdemeTarihi",
+                          "OOdemeMiktari",
+                          "OGetirdigiTarih",
+                          "OGetirdigiMiktar",
+                          "OOdendiMi",
+                          "OTahsilatTuruDurumu",
+                          "OOdemeTuru",
+                          "OAciklama",
+                          "OTaksitKasaNo",
+                          "OSMS",
+                          "OSMS_ILETIM",
+                          "OSMS_GETIRDIGI_ID",
+                          "OSMS_GETIRDIGI_ILETIM",
+                          "stok_adi",
+                          "satis_fiyati",
+                          "miktar",
+                          "Oogretmen"})
         parts.append(u"o.`%1`"_s.arg(QString::fromLatin1(c)));
     return u"SELECT "_s + parts.join(u", "_s) +
            u" FROM kursiyerler k JOIN grub g ON k.GrupKayitNo = g.GKNo JOIN odeme o ON k.id = o.OHKNo"_s;
@@ -109,10 +159,12 @@ QString taksitlerCarili()
 
 QString grupluTumKursiyerler()
 {
-    QStringList taken;
-    return u"SELECT "_s + columnsOf(u"kursiyerler"_s, u"k"_s, taken) + u", "_s + columnsOf(u"grub"_s, u"g"_s, taken) +
-           u", "_s + columnsOf(u"konu"_s, u"ko"_s, taken) + u", "_s + columnsOf(u"grpprog"_s, u"p"_s, taken) +
-           u", "_s + columnsOf(u"grpdevre"_s, u"dv"_s, taken) + u", "_s + columnsOf(u"ogretmen"_s, u"og"_s, taken) +
+    return selectColumns({{u"kursiyerler", u"k"},
+                          {u"grub", u"g"},
+                          {u"konu", u"ko"},
+                          {u"grpprog", u"p"},
+                          {u"grpdevre", u"dv"},
+                          {u"ogretmen", u"og"}}) +
            u" FROM kursiyerler k LEFT JOIN grub g ON k.GrupKayitNo = g.GKNo "
            u"LEFT JOIN konu ko ON g.GKonusu = ko.KKonusuKNo "
            u"LEFT JOIN grpprog p ON g.GProgrami = p.GrupProgramiKNo "
@@ -122,10 +174,11 @@ QString grupluTumKursiyerler()
 
 QString tumKursiyerlereVerilenKitaplar()
 {
-    QStringList taken;
-    return u"SELECT "_s + columnsOf(u"kursiyerler"_s, u"k"_s, taken) + u", "_s + columnsOf(u"grub"_s, u"g"_s, taken) +
-           u", "_s + columnsOf(u"konu"_s, u"ko"_s, taken) + u", "_s + columnsOf(u"grpprog"_s, u"p"_s, taken) +
-           u", "_s + columnsOf(u"kursiyerler_verilenkitaplar"_s, u"vk"_s, taken) +
+    return selectColumns({{u"kursiyerler", u"k"},
+                          {u"grub", u"g"},
+                          {u"konu", u"ko"},
+                          {u"grpprog", u"p"},
+                          {u"kursiyerler_verilenkitaplar", u"vk"}}) +
            u" FROM kursiyerler k LEFT JOIN grub g ON k.GrupKayitNo = g.GKNo "
            u"LEFT JOIN konu ko ON g.GKonusu = ko.KKonusuKNo "
            u"LEFT JOIN grpprog p ON g.GProgrami = p.GrupProgramiKNo "
@@ -145,7 +198,8 @@ QString stokMevcudu()
 QString stokSorgu()
 {
     return u"SELECT s.urun, s.depo, SUM(COALESCE(s.miktar, 0)) AS Giren, "
-           u"COALESCE((SELECT SUM(COALESCE(t.miktar, 0)) FROM satislar t WHERE t.urun = s.urun AND t.depo = s.depo), 0) "
+           u"COALESCE((SELECT SUM(COALESCE(t.miktar, 0)) FROM satislar t WHERE t.urun = s.urun AND t.depo = "
+           u"s.depo), 0) "
            u"AS Cikan FROM stok_giris s GROUP BY s.urun, s.depo"_s;
 }
 
@@ -156,7 +210,8 @@ QString cariEkstre()
            u"UNION ALL SELECT tarih, 0, tutar, 'Satış Hareketi', urun, miktar, satfiyat FROM satislar "
            u"WHERE musid = :musid "
            u"UNION ALL SELECT tarih, COALESCE(cikis_tutari, 0), COALESCE(giris_tutari, 0), 'Kasa Hareketi', "
-           u"islem_aciklamasi, NULL, NULL FROM kasa WHERE musid = :musid AND COALESCE(SilindiMi, '') <> 'Evet' "
+           u"islem_aciklamasi, NULL, NULL FROM kasa WHERE musid = :musid AND COALESCE(SilindiMi, '') <> "
+           u"'Evet' "
            u"ORDER BY IslemTarihi"_s;
 }
 
@@ -175,17 +230,17 @@ QString ogretmenGirdigiDersler()
 
 QString teklifDetayFirma()
 {
-    return u"SELECT t.siparis_no, t.tarih, t.frimalar_id, t.gecerlilik_tarihi, t.firma_adi, t.yetkili_ad_soyad, "
-           u"t.telefon, t.fax, t.cep1, t.cep2, t.email_adresi, t.adres, t.il_ilce, t.toplam, t.kdv, t.genel_toplam, "
+    return u"SELECT t.siparis_no, t.tarih, t.frimalar_id, t.gecerlilik_tarihi, t.firma_adi, "
+           u"t.yetkili_ad_soyad, "
+           u"t.telefon, t.fax, t.cep1, t.cep2, t.email_adresi, t.adres, t.il_ilce, t.toplam, t.kdv, "
+           u"t.genel_toplam, "
            u"t.crm_kodu, d.firmalar_teklif_id, d.urun_adi, d.miktar, d.fiyati, d.tutari "
            u"FROM firmalar_teklif_detay d JOIN firmalar_teklif t ON t.id = d.firmalar_teklif_id"_s;
 }
 
 QString adaylarGorusmelerFull()
 {
-    QStringList taken;
-    return u"SELECT "_s + columnsOf(u"adaylar"_s, u"a"_s, taken) + u", "_s +
-           columnsOf(u"adaylar_gorusmeler"_s, u"gr"_s, taken) +
+    return selectColumns({{u"adaylar", u"a"}, {u"adaylar_gorusmeler", u"gr"}}) +
            u" FROM adaylar a JOIN adaylar_gorusmeler gr ON a.id = gr.adaylar_id"_s;
 }
 

@@ -11,10 +11,13 @@ namespace ListQueries {
 // already (compared without case, as the server compares column names).
 QString columnsOf(const QString &table, const QString &alias, QStringList &taken);
 
-QString sinavaGirecekFrom();       // grub + kursiyerler + photo, FROM ... part with the joins
-QString sinavaGirecekSelect();     // every column of the three tables
-QString sinavaGirecekWhere();      // the exam-candidate conditions (:Ser1 .. :Ser5)
-QString sertifikaAlmayaHakWhere(); // the certificate-entitled conditions
+// The exam and certificate lists take only trainees with a photo row; the attendance
+// certificate takes every trainee, with or without one.
+enum class Photo { Required, Optional };
+QString sinavaGirecekFrom(Photo photo = Photo::Optional);   // grub + kursiyerler + photo: FROM and joins
+QString sinavaGirecekSelect(Photo photo = Photo::Optional); // every column; `id` is the trainee's
+QString sinavaGirecekWhere();                               // the exam-candidate conditions (:Ser1 .. :Ser5)
+QString sertifikaAlmayaHakWhere();                          // the certificate-entitled conditions
 QString kutukDefteri();
 QString taksitlerCarili(); // without WHERE and ORDER BY
 QString grupluTumKursiyerler();

@@ -29,7 +29,7 @@ namespace {
 
 // Parses digits with an optional single decimal separator into ten-thousandths,
 // rounding extra decimals half to even.
-std::optional<std::int64_t> parseCanonical(const QString &s, QChar decimalSep)
+std::optional<std::int64_t> parseCanonical(const QString &s, QChar decimalSep, bool *tooLarge = nullptr)
 {
     bool negative = false;
     int i = 0;
@@ -40,9 +40,10 @@ std::optional<std::int64_t> parseCanonical(const QString &s, QChar decimalSep)
     MoneyWide whole = 0;
     int wholeDigits = 0;
     for (; i < s.size() && s[i].isDigit(); ++i) {
-        whole = whole * 10 + (s[i].unicode() - u'0');
-        if (++wholeDigits > 14)
-            return std::nullopt;
+        // Digits past the range still count, so "too large" is told apart from junk.
+        if (whole <= Money::MaxUnits)
+            whole = whole * 10 + (s[i].unicode() - u'0');
+        ++wholeDigits;
     }
     MoneyWide frac = 0;
     MoneyWide fracScale = 1;
@@ -59,14 +60,26 @@ std::optional<std::int64_t> parseCanonical(const QString &s, QChar decimalSep)
     }
     if (i != s.size() || (wholeDigits == 0 && fracDigits == 0))
         return std::nullopt;
-    MoneyWide units = whole * Money::Scale + roundHalfEvenDiv(frac * Money::Scale, fracScale);
+    const MoneyWide units = whole * Money::Scale + roundHalfEvenDiv(frac * Money::Scale, fracScale);
+    if (!Money::fits(units)) {
+        if (tooLarge)
+            *tooLarge = true;
+        return std::nullopt;
+    }
     return negative ? -std::int64_t(units) : std::int64_t(units);
 }
 
 } // namespace
 
-std::optional<Money> Money::parse(const QString &text)
+QString Money::rangeMessage()
 {
+    return u"Tutar çok büyük: en fazla 99.999.999.999.999,9999 olabilir."_s;
+}
+
+std::optional<Money> Money::parse(const QString &text, bool *tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     QString s = text.trimmed();
     s.remove(u' ');
     s.remove(QChar(0x00A0));
@@ -114,7 +127,7 @@ std::optional<Money> Money::parse(const QString &text)
             return std::nullopt;
         s.remove(group);
     }
-    const auto units = parseCanonical(s, decimal);
+    const auto units = parseCanonical(s, decimal, tooLarge);
     if (!units)
         return std::nullopt;
     return fromUnits(*units);
@@ -128,26 +141,44 @@ Money Money::fromDouble(double d)
     return parse(QString::number(d, 'f', 8)).value_or(Money());
 }
 
-Money Money::fromVariant(const QVariant &v)
+static std::optional<Money> readVariant(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
-        return {};
-    if (v.canConvert<Money>() && v.metaType() == QMetaType::fromType<Money>())
+        return Money();
+    if (v.metaType() == QMetaType::fromType<Money>())
         return v.value<Money>();
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble());
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 1e14)
+            return std::nullopt;
+        return Money::fromDouble(d);
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromLira(v.toLongLong());
+    case QMetaType::ULongLong: {
+        const qlonglong l = v.toLongLong();
+        if (l >= Money::MaxUnits / Money::Scale + 1 || l <= -(Money::MaxUnits / Money::Scale + 1))
+            return std::nullopt;
+        return Money::fromLira(l);
+    }
     default:
         if (const auto u = parseCanonical(v.toString().trimmed(), u'.'))
-            return fromUnits(*u);
-        return parse(v.toString()).value_or(Money());
+            return Money::fromUnits(*u);
+        return Money::parse(v.toString());
     }
+}
+
+Money Money::fromVariant(const QVariant &v, bool *ok)
+{
+    const std::optional<Money> m = readVariant(v);
+    if (ok)
+        *ok = m.has_value();
+    if (!m)
+        qWarning("Tutar okunamadı: %s", qPrintable(v.toString()));
+    return m.value_or(Money());
 }
 
 int Money::kurus() const
@@ -165,16 +196,37 @@ Money Money::rounded(int decimals) const
     return fromUnits(roundHalfEvenDiv(m_units, step) * step);
 }
 
-Money Money::mulDiv(std::int64_t num, std::int64_t den) const
+// Rounds a/b half to even, or nothing when the quotient leaves the amount range.
+static std::optional<Money> quotient(MoneyWide a, MoneyWide b)
 {
-    if (den == 0)
-        return {};
-    return fromUnits(roundHalfEvenDiv(MoneyWide(m_units) * num, den));
+    if (b == 0)
+        return std::nullopt;
+    // The quotient is checked before it is narrowed to 64 bits.
+    const MoneyWide q = a / b;
+    if (q > Money::MaxUnits + 1 || q < -Money::MaxUnits - 1)
+        return std::nullopt;
+    const std::int64_t r = roundHalfEvenDiv(a, b);
+    if (!Money::fits(r))
+        return std::nullopt;
+    return Money::fromUnits(r);
 }
 
-Money Money::times(Money factor) const
+std::optional<Money> Money::mulDiv(std::int64_t num, std::int64_t den) const
 {
-    return fromUnits(roundHalfEvenDiv(MoneyWide(m_units) * factor.m_units, Scale));
+    return quotient(MoneyWide(m_units) * num, den);
+}
+
+std::optional<Money> Money::times(Money factor) const
+{
+    return quotient(MoneyWide(m_units) * factor.m_units, Scale);
+}
+
+std::optional<Money> Money::checkedAdd(Money o) const
+{
+    const MoneyWide s = MoneyWide(m_units) + o.m_units;
+    if (!fits(s))
+        return std::nullopt;
+    return fromUnits(std::int64_t(s));
 }
 
 QList<Money> Money::split(int n, int decimals) const
@@ -182,7 +234,8 @@ QList<Money> Money::split(int n, int decimals) const
     QList<Money> parts;
     if (n <= 0)
         return parts;
-    const Money each = mulDiv(1, n).rounded(decimals);
+    // A part is never larger than the whole, so the division stays in range.
+    const Money each = mulDiv(1, n).value_or(Money()).rounded(decimals);
     Money rest = *this;
     for (int i = 0; i < n - 1; ++i) {
         parts.append(each);

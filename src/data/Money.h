@@ -15,6 +15,12 @@ class Money
 {
 public:
     static constexpr std::int64_t Scale = 10000;
+    // Fourteen whole digits: what both a DECIMAL(19,4) column and the ten-thousandths
+    // in an int64 hold, with room for the sign.
+    static constexpr std::int64_t MaxUnits = 999'999'999'999'999'999;
+    static constexpr bool fits(MoneyWide units) { return units <= MaxUnits && units >= -MaxUnits; }
+    // The message for an amount beyond that range.
+    static QString rangeMessage();
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t tenThousandths)
@@ -26,10 +32,12 @@ public:
     static constexpr Money fromLira(std::int64_t lira) { return fromUnits(lira * Scale); }
 
     // Accepts Turkish ("1.234,56") and plain ("1234.56") notation; more than four
-    // decimals are rounded half to even. Empty text is not a number.
-    static std::optional<Money> parse(const QString &text);
+    // decimals are rounded half to even. Empty text and amounts beyond the range are
+    // not numbers (*tooLarge tells the second apart).
+    static std::optional<Money> parse(const QString &text, bool *tooLarge = nullptr);
     // Database values arrive as decimal text (DECIMAL columns); doubles are rounded.
-    static Money fromVariant(const QVariant &v);
+    // A value that is not an amount in range gives 0, *ok false and a warning.
+    static Money fromVariant(const QVariant &v, bool *ok = nullptr);
     static Money fromDouble(double d);
 
     constexpr std::int64_t units() const { return m_units; }
@@ -66,10 +74,14 @@ public:
     }
     // Multiplication by a whole count is exact.
     constexpr Money operator*(std::int64_t n) const { return fromUnits(m_units * n); }
-    // Multiplies by a rational factor num/den, rounding half to even to 0.0001.
-    Money mulDiv(std::int64_t num, std::int64_t den) const;
-    // Multiplies by another decimal quantity (also four places), rounded half to even.
-    Money times(Money factor) const;
+    // Multiplies by a rational factor num/den, rounding half to even to 0.0001;
+    // nothing when den is 0 or the result is beyond the range.
+    std::optional<Money> mulDiv(std::int64_t num, std::int64_t den) const;
+    // Multiplies by another decimal quantity (also four places), rounded half to even;
+    // nothing when the result is beyond the range.
+    std::optional<Money> times(Money factor) const;
+    // Addition for sums of many rows: nothing when the sum leaves the range.
+    std::optional<Money> checkedAdd(Money o) const;
     // Splits into n parts rounded to `decimals`; the last part absorbs the remainder so
     // the parts add up exactly.
     QList<Money> split(int n, int decimals = 2) const;

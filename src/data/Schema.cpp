@@ -25,7 +25,9 @@ namespace Schema {
 
 namespace {
 
-constexpr int CurrentVersion = 1;
+// 2: index on odeme (Oogretmen, OOdemeTarihi, OOdemeMiktari) for the teachers' accounts;
+//    explicit user rights and unique exact login names.
+constexpr int CurrentVersion = 2;
 
 TableDef versionTable()
 {
@@ -174,6 +176,8 @@ QString indexName(const IndexDef &index)
 QString columnSql(const ColumnDef &column, bool notNull)
 {
     QString sql = quote(column.name) + u' ' + sqlType(column);
+    if (column.binary)
+        sql += u" CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"_s;
     sql += (notNull || column.required || column.autoIncrement) ? u" NOT NULL"_s : u" NULL"_s;
     if (column.autoIncrement)
         sql += u" AUTO_INCREMENT"_s;

@@ -28,6 +28,7 @@ struct ColumnDef
     QString label;  // caption shown by screens and grids; empty = the name
     bool autoIncrement = false;
     bool required = false; // NOT NULL
+    bool binary = false;   // Text compared exactly (utf8mb4_bin), case and all
     int since = 1;         // schema version that added the column
 };
 

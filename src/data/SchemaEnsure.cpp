@@ -1,6 +1,8 @@
 #include "data/Schema.h"
+#include "data/SchemaSteps.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -28,6 +30,7 @@ struct ExistingTable
     QString name; // as the server spells it
     QList<ExistingColumn> columns;
     QHash<QString, QStringList> indexes; // index name → columns, all lower case
+    QSet<QString> uniqueIndexes;         // names, lower case
 
     const ExistingColumn *column(const QString &n) const
     {
@@ -70,6 +73,8 @@ private:
     bool readTableNames();
     bool readTable(ExistingTable &t);
     bool upgrade(const TableDef &def, const ExistingTable &t);
+    bool readStoredVersion();
+    bool runSteps(const QString &table);
     bool seed();
     bool recordVersion();
     QString actualName(const QString &table) const;
@@ -78,6 +83,7 @@ private:
     QString m_error;
     QString m_schema;
     QHash<QString, QString> m_tables; // lower case → as the server spells it
+    int m_storedVersion = 0;
 };
 
 bool Ensurer::fail(const QSqlQuery &q)
@@ -157,12 +163,16 @@ bool Ensurer::readTable(ExistingTable &t)
 
     QSqlQuery s(m_db);
     if (!select(s,
-                u"SELECT INDEX_NAME, COLUMN_NAME FROM INFORMATION_SCHEMA.STATISTICS "
+                u"SELECT INDEX_NAME, COLUMN_NAME, NON_UNIQUE FROM INFORMATION_SCHEMA.STATISTICS "
                 "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX"_s,
                 {m_schema, t.name}))
         return false;
-    while (s.next())
-        t.indexes[s.value(0).toString().toLower()] << s.value(1).toString().toLower();
+    while (s.next()) {
+        const QString name = s.value(0).toString().toLower();
+        t.indexes[name] << s.value(1).toString().toLower();
+        if (s.value(2).toInt() == 0)
+            t.uniqueIndexes.insert(name);
+    }
     return true;
 }
 
@@ -179,7 +189,16 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
             // Text columns only ever grow: a shorter old column would refuse values the
             // program has already fitted to the defined length.
             const bool character = have->dataType == u"varchar"_s || have->dataType == u"char"_s;
-            if (c.kind == ColumnKind::Text && character && have->maxLength < c.length) {
+            const bool recollate = c.binary && character && have->collation != u"utf8mb4_bin"_s;
+            if (recollate) {
+                QString sql = u"MODIFY COLUMN %1 VARCHAR(%2) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"_s.arg(
+                    quote(have->name))
+                                  .arg(std::max<qint64>(have->maxLength, c.length));
+                sql += have->nullable ? u" NULL"_s : u" NOT NULL"_s;
+                if (!have->defaultValue.isNull())
+                    sql += u" DEFAULT "_s + have->defaultValue.toString();
+                clauses << sql;
+            } else if (c.kind == ColumnKind::Text && character && have->maxLength < c.length) {
                 QString sql = u"MODIFY COLUMN %1 VARCHAR(%2)"_s.arg(quote(have->name)).arg(c.length);
                 if (!have->charset.isEmpty())
                     sql += u" CHARACTER SET %1 COLLATE %2"_s.arg(have->charset, have->collation);
@@ -210,12 +229,22 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
         previous = c.name;
     }
 
+    // Rows may need mending between new columns and new unique keys (an old table
+    // without the key column, duplicates a unique key would refuse).
+    if (SchemaSteps::pending(def.name, m_storedVersion)) {
+        if (!clauses.isEmpty() && !exec(u"ALTER TABLE %1\n  %2"_s.arg(quote(t.name), clauses.join(u",\n  "_s))))
+            return false;
+        clauses.clear();
+        if (!runSteps(def.name))
+            return false;
+    }
+
     for (const IndexDef &i : def.indexes) {
         const QString name = indexName(i).toLower();
         const QStringList cols = lowered(i.columns);
         bool present = t.indexes.contains(name);
         for (auto it = t.indexes.cbegin(); !present && it != t.indexes.cend(); ++it)
-            present = it.value() == cols;
+            present = it.value() == cols && (!i.unique || t.uniqueIndexes.contains(it.key()));
         if (!present) {
             QStringList quoted;
             for (const QString &c : i.columns)
@@ -285,9 +314,29 @@ bool Ensurer::recordVersion()
     return select(w, u"UPDATE %1 SET `version` = ? WHERE `version` < ?"_s.arg(table), {version(), version()});
 }
 
+bool Ensurer::readStoredVersion()
+{
+    const auto it = m_tables.constFind(u"schema_version"_s);
+    if (it == m_tables.cend())
+        return true;
+    QSqlQuery q(m_db);
+    if (!select(q, u"SELECT MAX(`version`) FROM %1"_s.arg(quote(*it)), {}))
+        return false;
+    m_storedVersion = q.next() ? q.value(0).toInt() : 0;
+    return true;
+}
+
+bool Ensurer::runSteps(const QString &table)
+{
+    QString error;
+    if (!SchemaSteps::run(m_db, table, actualName(table), m_storedVersion, &error))
+        return fail(error);
+    return true;
+}
+
 bool Ensurer::run()
 {
-    if (!readSchemaName() || !readTableNames())
+    if (!readSchemaName() || !readTableNames() || !readStoredVersion())
         return false;
     for (const TableDef &def : tables()) {
         const auto it = m_tables.constFind(def.name.toLower());

@@ -52,6 +52,13 @@ inline ColumnDef text(const QString &name, int length, const QString &label = {}
 {
     return column(name, ColumnKind::Text, length, label);
 }
+// Text that compares exactly, case and all (login names).
+inline ColumnDef exactText(const QString &name, int length, const QString &label = {})
+{
+    ColumnDef c = column(name, ColumnKind::Text, length, label);
+    c.binary = true;
+    return c;
+}
 inline ColumnDef longText(const QString &name, const QString &label = {})
 {
     return column(name, ColumnKind::LongText, 0, label);
@@ -84,6 +91,13 @@ inline IndexDef index(const QStringList &columns)
 {
     IndexDef i;
     i.columns = columns;
+    return i;
+}
+inline IndexDef unique(const QStringList &columns)
+{
+    IndexDef i;
+    i.columns = columns;
+    i.unique = true;
     return i;
 }
 

@@ -199,12 +199,12 @@ QList<TableDef> course()
                   required(text(u"sys_name"_s, 250)),
                   text(u"sys_value"_s, 250),
               }),
-        // The login name identifies a user, but nothing stops two rows from sharing one, so
-        // rows are written by a key of their own.
+        // A login name identifies one user exactly (case and all); rows are still written
+        // by a key of their own, which older databases lacked.
         table(u"opduser"_s, id,
               {
                   autoKey(u"id"_s),
-                  required(text(u"loginname"_s, 250, u"Kullanıcı Adı"_s)),
+                  required(exactText(u"loginname"_s, 250, u"Kullanıcı Adı"_s)),
                   text(u"name"_s, 250, u"Adı Soyadı"_s),
                   text(u"password"_s, 250, u"Şifre"_s),
                   longText(u"accessright"_s, u"Erişim İzni"_s),
@@ -213,7 +213,7 @@ QList<TableDef> course()
                   text(u"MuhasebeIzni"_s, 5, u"Muhasebe"_s),
                   text(u"TeklifIzni"_s, 5, u"Teklif"_s),
               },
-              {index({u"loginname"_s})}),
+              {unique({u"loginname"_s})}),
     };
 }
 

@@ -148,6 +148,9 @@ QList<TableDef> finance()
                   index({u"OOdemeTarihi"_s}),
                   index({u"OGetirdigiTarih"_s}),
                   index({u"OTaksitKasaNo"_s}),
+                  // a teacher's lessons and earnings are found by name: covers the sum
+                  // and reads the lessons in date order
+                  index({u"Oogretmen"_s, u"OOdemeTarihi"_s, u"OOdemeMiktari"_s}),
               }),
         // the number is typed by the user ("Sıra No"), not drawn by the database
         table(u"odeme_turu"_s, id,

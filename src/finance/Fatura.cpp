@@ -164,6 +164,8 @@ Fatura::Sonuc Fatura::kaydet(QSqlDatabase db, FaturaBaslik baslik, QList<FaturaS
         hesap.append(baslik.kdvDahil ? FaturaHesap::kdvDahilSatir(s.miktar, s.birimFiyati, s.kdv)
                                      : FaturaHesap::kdvHaricSatir(s.miktar, s.birimFiyati, s.kdv));
     const FaturaHesap::Toplamlar toplam = FaturaHesap::toplamlar(hesap);
+    if (toplam.tasma)
+        return hata(Money::rangeMessage());
 
     Transaction t(db);
     if (!t.isActive())
@@ -309,6 +311,8 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
 
     const FaturaHesap::Satir h = FaturaHesap::kdvDahilSatir(satir.miktar, satir.birimFiyati, satir.kdv);
     const FaturaHesap::Toplamlar toplam = FaturaHesap::toplamlar({h});
+    if (toplam.tasma)
+        return hata(Money::rangeMessage());
     if (!ekleBaslik(q, b, toplam, RakamiYTLKurusYaziyaCevir(toplam.genelToplam)))
         return sqlHatasi(q);
     if (!ekleSatir(q, b, satir, h))

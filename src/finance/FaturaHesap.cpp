@@ -4,11 +4,26 @@ using namespace Qt::StringLiterals;
 
 namespace FaturaHesap {
 
-Money kdvsizFiyat(Money kdvDahilFiyat, Money kdvOrani)
+namespace {
+// Takes a checked result; an empty one marks the line as beyond the range.
+Money al(std::optional<Money> m, Satir &s)
+{
+    if (!m)
+        s.tasma = true;
+    return m.value_or(Money());
+}
+std::optional<Money> kdvsiz(Money kdvDahilFiyat, Money kdvOrani)
 {
     // price * 100 / (100 + rate), both in ten-thousandths
     const std::int64_t yuz = 100 * Money::Scale;
     return kdvDahilFiyat.mulDiv(yuz, yuz + kdvOrani.units());
+}
+} // namespace
+
+Money kdvsizFiyat(Money kdvDahilFiyat, Money kdvOrani)
+{
+    // never larger than the price for a rate of 0 or more
+    return kdvsiz(kdvDahilFiyat, kdvOrani).value_or(Money());
 }
 
 Satir kdvDahilSatir(Money miktar, Money birimFiyati, Money kdvOrani)
@@ -17,9 +32,9 @@ Satir kdvDahilSatir(Money miktar, Money birimFiyati, Money kdvOrani)
     s.miktar = miktar;
     s.birimFiyati = birimFiyati;
     s.kdv = kdvOrani;
-    s.kdvsizBirimFiyati = kdvsizFiyat(birimFiyati, kdvOrani);
-    s.tutari = miktar.times(birimFiyati);
-    s.kdvTutari = s.tutari - kdvsizFiyat(s.tutari, kdvOrani);
+    s.kdvsizBirimFiyati = al(kdvsiz(birimFiyati, kdvOrani), s);
+    s.tutari = al(miktar.times(birimFiyati), s);
+    s.kdvTutari = s.tutari - al(kdvsiz(s.tutari, kdvOrani), s);
     s.indirimliTutari = s.tutari - s.kdvTutari;
     s.satirToplami = s.tutari;
     return s;
@@ -32,22 +47,29 @@ Satir kdvHaricSatir(Money miktar, Money birimFiyati, Money kdvOrani)
     s.birimFiyati = birimFiyati;
     s.kdv = kdvOrani;
     s.kdvsizBirimFiyati = birimFiyati;
-    s.tutari = miktar.times(birimFiyati);
-    s.kdvTutari = s.tutari.mulDiv(kdvOrani.units(), 100 * Money::Scale);
+    s.tutari = al(miktar.times(birimFiyati), s);
+    s.kdvTutari = al(s.tutari.mulDiv(kdvOrani.units(), 100 * Money::Scale), s);
     s.indirimliTutari = s.tutari;
-    s.satirToplami = s.tutari + s.kdvTutari;
+    s.satirToplami = al(s.tutari.checkedAdd(s.kdvTutari), s);
     return s;
 }
 
 Toplamlar toplamlar(const QList<Satir> &satirlar)
 {
     Toplamlar t;
+    const auto topla = [&t](Money a, Money b) {
+        const std::optional<Money> s = a.checkedAdd(b);
+        if (!s)
+            t.tasma = true;
+        return s.value_or(Money());
+    };
     for (const Satir &s : satirlar) {
-        t.brutToplam += s.indirimliTutari;
-        t.kdvToplami1 += s.kdvTutari;
+        t.tasma = t.tasma || s.tasma;
+        t.brutToplam = topla(t.brutToplam, s.indirimliTutari);
+        t.kdvToplami1 = topla(t.kdvToplami1, s.kdvTutari);
     }
-    t.kdvToplami = t.kdvToplami1 + t.kdvToplami2;
-    t.genelToplam = t.brutToplam + t.kdvToplami;
+    t.kdvToplami = topla(t.kdvToplami1, t.kdvToplami2);
+    t.genelToplam = topla(t.brutToplam, t.kdvToplami);
     return t;
 }
 

@@ -22,6 +22,7 @@ struct Satir
     Money kdvTutari;       // VAT inside the amount
     Money indirimliTutari; // amount without VAT
     Money satirToplami;    // what the line adds to the grand total
+    bool tasma = false;    // a figure left the amount range: the line must be refused
 };
 
 // A line whose price includes VAT (course fees, products sold at their sale price).
@@ -36,6 +37,7 @@ struct Toplamlar
     Money kdvToplami2;
     Money kdvToplami;
     Money genelToplam;
+    bool tasma = false; // a line or a sum left the amount range
 };
 
 // Header totals: the nets and the VAT of every line; the grand total is their sum.

@@ -111,6 +111,9 @@ QString satirHatasi(const Dataset &satir, QSqlDatabase db)
         return sifirMiktarMesaji();
     if (!FaturaHesap::kdvOraniGecerli(paraAl(satir, u"kdv"_s)))
         return kdvAraligiMesaji();
+    // VAT on top is the larger of the two ways to compute a line
+    if (FaturaHesap::kdvHaricSatir(miktar, paraAl(satir, u"birim_fiyati"_s), paraAl(satir, u"kdv"_s)).tasma)
+        return Money::rangeMessage();
     const QString kod = satir.text(u"stok_kodu"_s).trimmed();
     if (kod.isEmpty())
         return QString();

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the logged-in user may see and do. The area rights hide only when they are
-// exactly "Hayır"; any right level other than "Kısıtlı" is not restricted.
+// What the logged-in user may see and do. Rights fail closed: only an exact
+// "Yönetici" is unrestricted and only an exact "Evet" opens an area (stored rows
+// were given explicit values when this became the rule).
 struct AccessRights
 {
     QString yazmaIzni;
@@ -15,10 +16,10 @@ struct AccessRights
     QString muhasebeIzni;
     QString teklifIzni;
 
-    bool restricted() const { return yazmaIzni == QStringLiteral("Kısıtlı"); }
-    bool traineeHidden() const { return kursiyerIzni == QStringLiteral("Hayır"); }
-    bool accountingHidden() const { return muhasebeIzni == QStringLiteral("Hayır"); }
-    bool offersHidden() const { return teklifIzni == QStringLiteral("Hayır"); }
+    bool restricted() const { return yazmaIzni != QStringLiteral("Yönetici"); }
+    bool traineeHidden() const { return kursiyerIzni != QStringLiteral("Evet"); }
+    bool accountingHidden() const { return muhasebeIzni != QStringLiteral("Evet"); }
+    bool offersHidden() const { return teklifIzni != QStringLiteral("Evet"); }
 
     bool commandHidden(const CommandDef &c) const;
     // Navigation groups (indexes 0..7) the user does not see.

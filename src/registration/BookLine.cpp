@@ -9,17 +9,22 @@ using namespace Qt::StringLiterals;
 BookLine BookLine::compute(Money birimFiyati, Money kdvOrani, Money miktar)
 {
     BookLine l;
+    const auto al = [&l](std::optional<Money> m) {
+        if (!m)
+            l.tasma = true;
+        return m.value_or(Money());
+    };
     // unit / (1 + rate/100) = unit * 100 / (100 + rate), rates kept in ten-thousandths
     const std::int64_t hundred = 100 * Money::Scale;
     const std::int64_t den = hundred + kdvOrani.units();
-    l.kdvsizBirimFiyati = den > 0 ? birimFiyati.mulDiv(hundred, den) : birimFiyati;
-    l.tutari = birimFiyati.times(miktar);
+    l.kdvsizBirimFiyati = den > 0 ? al(birimFiyati.mulDiv(hundred, den)) : birimFiyati;
+    l.tutari = al(birimFiyati.times(miktar));
     l.kdvTutari = birimFiyati - l.kdvsizBirimFiyati;
-    l.kdvTutariToplami = l.kdvTutari.times(miktar);
+    l.kdvTutariToplami = al(l.kdvTutari.times(miktar));
     return l;
 }
 
-bool BookLine::apply(Dataset &b)
+bool BookLine::apply(Dataset &b, QString *error)
 {
     if (b.currentRow() < 0)
         return false;
@@ -28,6 +33,11 @@ bool BookLine::apply(Dataset &b)
     const BookLine l =
         compute(Money::fromVariant(b.value(u"birim_fiyati"_s)), Money::fromVariant(b.value(u"kdv"_s)),
                 Money::fromVariant(b.value(u"miktar"_s)));
+    if (l.tasma) {
+        if (error)
+            *error = Money::rangeMessage();
+        return false;
+    }
     b.setValue(u"kdvsiz_birim_fiyati"_s, QVariant::fromValue(l.kdvsizBirimFiyati));
     b.setValue(u"tutari"_s, QVariant::fromValue(l.tutari));
     b.setValue(u"kdv_tutari"_s, QVariant::fromValue(l.kdvTutari));

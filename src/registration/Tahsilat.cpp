@@ -49,7 +49,13 @@ QString Tahsilat::odemeDurumu(Money borc, Money getirdigi)
 std::optional<Money> Tahsilat::fiyatMiktarTutari(std::optional<Money> eski, Money fiyat, Money miktar,
                                                  QString *soru)
 {
-    const Money yeni = fiyat.times(miktar);
+    const std::optional<Money> carpim = fiyat.times(miktar);
+    if (!carpim) {
+        if (soru)
+            soru->clear();
+        return std::nullopt;
+    }
+    const Money yeni = *carpim;
     if (!eski || *eski == yeni)
         return yeni;
     if (soru)

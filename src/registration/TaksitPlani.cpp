@@ -63,7 +63,8 @@ Money TaksitPlani::taksitTutari(Money toplam, Money pesinat, int n)
 {
     if (n <= 0)
         return {};
-    return (toplam - pesinat).mulDiv(1, n);
+    // a part of an amount in range is in range
+    return (toplam - pesinat).mulDiv(1, n).value_or(Money());
 }
 
 QList<QDate> TaksitPlani::vadeler(QDate ilk, int n, bool aylik, int sureGun)

@@ -26,7 +26,12 @@ PreparedReport::PreparedReport(const ReportTemplate &tpl, const ReportContext &c
     : m_setup(tpl.pageSetup()), m_styleSheet(tpl.styleSheet()), m_warnings(tpl.warnings())
 {
     ReportExpander expander(context, tpl.folder());
-    m_bodyHtml = expander.expandBody(tpl.body());
+    if (isCardSheet()) {
+        m_cardHtml = expander.expandCards(tpl.body());
+        m_bodyHtml = m_cardHtml.join(u'\n');
+    } else {
+        m_bodyHtml = expander.expandBody(tpl.body());
+    }
     m_header = expander.expandPageSection(tpl.header());
     m_footer = expander.expandPageSection(tpl.footer());
     m_images = expander.images();
@@ -55,19 +60,83 @@ void PreparedReport::layout()
         m_bodyHeight = minBody;
     }
 
-    m_body = std::make_shared<ReportDocument>();
-    m_body->setImages(m_images);
-    m_body->setDefaultFont(m_setup.font());
-    m_body->setHtml(m_bodyHtml);
-    m_body->setPageSize(QSizeF(m_content.width(), m_bodyHeight));
+    if (isCardSheet()) {
+        layoutCards();
+    } else {
+        m_body = std::make_shared<ReportDocument>();
+        m_body->setImages(m_images);
+        m_body->setDefaultFont(m_setup.font());
+        m_body->setHtml(m_bodyHtml);
+        m_body->setPageSize(QSizeF(m_content.width(), m_bodyHeight));
+    }
+    m_laidOut = true;
+}
+
+void PreparedReport::layoutCards()
+{
+    m_cardSize = *m_setup.cardSizeMm() * ReportPageSetup::UnitsPerMm;
+    // Half a unit of slack, so that cards measured to fill the page exactly still fit.
+    constexpr double slack = 0.5;
+    const double width = m_content.width();
+    m_cardColumns = qMax(1, int((width + slack) / m_cardSize.width()));
+    m_cardRows = qMax(1, int((m_bodyHeight + slack) / m_cardSize.height()));
+    if (m_cardSize.width() > width + slack || m_cardSize.height() > m_bodyHeight + slack)
+        m_warnings.append(u"Kart sayfaya sığmıyor"_s);
+    // Centred, so that with equal side margins a mirrored back lies behind its front.
+    m_cardOrigin = QPointF(m_content.left() + qMax(0.0, (width - m_cardColumns * m_cardSize.width()) / 2),
+                           m_content.top() + m_headerHeight +
+                               qMax(0.0, (m_bodyHeight - m_cardRows * m_cardSize.height()) / 2));
+    bool overflow = false;
+    for (const QString &html : std::as_const(m_cardHtml)) {
+        auto doc = std::make_shared<ReportDocument>();
+        doc->setImages(m_images);
+        doc->setDefaultFont(m_setup.font());
+        doc->setDefaultStyleSheet(m_styleSheet);
+        doc->setHtml(html);
+        doc->setTextWidth(m_cardSize.width());
+        overflow = overflow || doc->size().height() > m_cardSize.height() + slack;
+        m_cards.append(std::move(doc));
+    }
+    if (overflow)
+        m_warnings.append(u"Kartın içeriği kartın boyunu aşıyor; taşan kısım basılmaz"_s);
+}
+
+void PreparedReport::paintCards(QPainter &painter, int index) const
+{
+    const int perPage = m_cardColumns * m_cardRows;
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    for (int k = 0; k < perPage; ++k) {
+        const qsizetype n = qsizetype(index) * perPage + k;
+        if (n >= m_cards.size())
+            break;
+        const int row = k / m_cardColumns;
+        const int column =
+            m_setup.cardsMirrored() ? m_cardColumns - 1 - k % m_cardColumns : k % m_cardColumns;
+        const QRectF box(m_cardOrigin + QPointF(column * m_cardSize.width(), row * m_cardSize.height()),
+                         m_cardSize);
+        painter.save();
+        painter.translate(box.topLeft());
+        ctx.clip = QRectF(QPointF(0, 0), m_cardSize);
+        painter.setClipRect(ctx.clip);
+        m_cards.at(n)->documentLayout()->draw(&painter, ctx);
+        painter.restore();
+        if (m_setup.cardLines()) {
+            painter.save();
+            painter.setPen(QPen(QColor(150, 150, 150), 0.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box);
+            painter.restore();
+        }
+    }
 }
 
 std::unique_ptr<ReportDocument> PreparedReport::sectionDocument(const QString &html, int index) const
 {
     QString text = html;
     // Wide enough for the real numbers when measuring before the count is known.
-    const int count = m_body ? pageCount() : 999;
-    text.replace(QChar(ReportExpander::PageNumberMark), QString::number(m_body ? index + 1 : 999));
+    const int count = m_laidOut ? pageCount() : 999;
+    text.replace(QChar(ReportExpander::PageNumberMark), QString::number(m_laidOut ? index + 1 : 999));
     text.replace(QChar(ReportExpander::PageCountMark), QString::number(count));
     auto doc = std::make_unique<ReportDocument>();
     doc->setImages(m_images);
@@ -80,6 +149,10 @@ std::unique_ptr<ReportDocument> PreparedReport::sectionDocument(const QString &h
 
 int PreparedReport::pageCount() const
 {
+    if (isCardSheet()) {
+        const qsizetype perPage = qsizetype(m_cardColumns) * m_cardRows;
+        return int(qMax<qsizetype>(1, (m_cards.size() + perPage - 1) / perPage));
+    }
     return m_body ? m_body->pageCount() : 0;
 }
 
@@ -112,12 +185,16 @@ void PreparedReport::paintPage(QPainter &painter, int index) const
     if (m_headerHeight > 0)
         drawSection(m_header, m_content.top(), m_headerHeight);
 
-    painter.save();
-    painter.translate(m_content.left(), m_content.top() + m_headerHeight - index * m_bodyHeight);
-    ctx.clip = QRectF(0, index * m_bodyHeight, width, m_bodyHeight);
-    painter.setClipRect(ctx.clip);
-    m_body->documentLayout()->draw(&painter, ctx);
-    painter.restore();
+    if (isCardSheet()) {
+        paintCards(painter, index);
+    } else if (m_body) {
+        painter.save();
+        painter.translate(m_content.left(), m_content.top() + m_headerHeight - index * m_bodyHeight);
+        ctx.clip = QRectF(0, index * m_bodyHeight, width, m_bodyHeight);
+        painter.setClipRect(ctx.clip);
+        m_body->documentLayout()->draw(&painter, ctx);
+        painter.restore();
+    }
 
     if (m_footerHeight > 0)
         drawSection(m_footer, m_content.bottom() - m_footerHeight, m_footerHeight);

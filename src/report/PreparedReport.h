@@ -40,6 +40,9 @@ public:
 private:
     std::unique_ptr<ReportDocument> sectionDocument(const QString &html, int index) const;
     void layout();
+    void layoutCards();
+    bool isCardSheet() const { return m_setup.cardSizeMm().has_value(); }
+    void paintCards(QPainter &painter, int index) const;
 
     ReportPageSetup m_setup;
     std::shared_ptr<ReportDocument> m_body;
@@ -52,5 +55,13 @@ private:
     double m_headerHeight = 0;
     double m_footerHeight = 0;
     double m_bodyHeight = 0;
+    bool m_laidOut = false;
+    // Card sheets: the filled cards, their documents and the grid they fill.
+    QStringList m_cardHtml;
+    QList<std::shared_ptr<ReportDocument>> m_cards;
+    QSizeF m_cardSize;
+    QPointF m_cardOrigin;
+    int m_cardColumns = 1;
+    int m_cardRows = 1;
     QStringList m_warnings;
 };

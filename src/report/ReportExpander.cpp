@@ -91,14 +91,32 @@ ReportDataset *ReportExpander::dataset(const QString &name)
 
 QString ReportExpander::expandBody(const QString &body)
 {
+    return expand(body, nullptr);
+}
+
+QStringList ReportExpander::expandCards(const QString &body)
+{
+    QStringList cards;
+    expand(body, &cards);
+    return cards;
+}
+
+QString ReportExpander::expand(const QString &body, QStringList *cards)
+{
     static const QRegularExpression band(u"\\[\\s*BANT\\s+([^\\]\\s]+)\\s*\\](.*?)\\[\\s*/\\s*BANT\\s*\\]"_s,
                                          Options);
     static const QRegularExpression nested(u"\\[\\s*/?\\s*BANT\\b"_s, Options);
+    // Cards are the band rows alone; the text around the bands frames no card.
+    const auto outside = [&](const QString &text) {
+        return cards ? QString() : render(parse(text), {}, false);
+    };
     QString out;
     qsizetype last = 0;
+    bool banded = false;
     for (auto it = band.globalMatch(body); it.hasNext();) {
         const auto m = it.next();
-        out += render(parse(body.mid(last, m.capturedStart() - last)), {}, false);
+        banded = true;
+        out += outside(body.mid(last, m.capturedStart() - last));
         last = m.capturedEnd();
         QString content = m.captured(2);
         if (nested.match(content).hasMatch()) {
@@ -110,15 +128,23 @@ QString ReportExpander::expandBody(const QString &body)
             continue;
         const QList<Token> tokens = parse(content);
         const int rows = ds->rowCount();
-        for (int r = 0; r < rows; ++r)
-            out += render(tokens, Row{ds, r, r + 1}, false);
+        for (int r = 0; r < rows; ++r) {
+            const QString row = render(tokens, Row{ds, r, r + 1}, false);
+            if (cards)
+                cards->append(row);
+            else
+                out += row;
+        }
     }
     QString rest = body.mid(last);
     if (nested.match(rest).hasMatch()) {
         warn(u"Kapanmamış bant: [BANT ...] ile [/BANT] eşleşmiyor"_s);
         rest.remove(QRegularExpression(u"\\[\\s*/?\\s*BANT\\b[^\\]]*\\]"_s, Options));
     }
-    out += render(parse(rest), {}, false);
+    // Without a band the whole body is one card, read from the current rows.
+    if (cards && !banded)
+        cards->append(render(parse(rest), {}, false));
+    out += outside(rest);
     return out;
 }
 
@@ -402,8 +428,16 @@ Money ReportExpander::sum(const QString &datasetName, const QString &field)
             warn(u"Bilinmeyen alan: %1.\"%2\""_s.arg(datasetName, field));
         for (int r = 0; column >= 0 && r < ds->rowCount(); ++r) {
             const QVariant v = ds->value(r, column);
-            if (!v.isNull() && v.isValid())
-                total += Money::fromVariant(v);
+            if (!v.isNull() && v.isValid()) {
+                bool ok = true;
+                const std::optional<Money> s = total.checkedAdd(Money::fromVariant(v, &ok));
+                if (!s || !ok) {
+                    warn(u"Toplam hesaplanamadı: %1.\"%2\""_s.arg(datasetName, field));
+                    total = Money();
+                    break;
+                }
+                total = *s;
+            }
         }
     }
     m_sums.insert(key, total);

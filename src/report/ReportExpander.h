@@ -24,6 +24,9 @@ public:
     ReportExpander(ReportContext context, const QString &folder);
 
     QString expandBody(const QString &body);
+    // Card sheets: one filled card per band row; a body without a band is one
+    // card of the current rows.
+    QStringList expandCards(const QString &body);
     // A page header or footer: no bands, but page numbers.
     QString expandPageSection(const QString &section);
 
@@ -64,6 +67,8 @@ private:
         int number = 0;
     };
 
+    // The body with its bands repeated, or, given `cards`, the band rows as cards.
+    QString expand(const QString &body, QStringList *cards);
     QList<Token> parse(const QString &text);
     Token parseBracket(const QString &whole, const QString &inner);
     Token parseImage(const QString &tag);

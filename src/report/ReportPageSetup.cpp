@@ -17,6 +17,29 @@ std::optional<double> number(const QString &text)
     return ok && d >= 0 ? std::optional<double>(d) : std::nullopt;
 }
 
+// "210x297" or "85,6 x 54 mm": width and height in millimetres.
+std::optional<QSizeF> sizeMm(const QString &text)
+{
+    static const QRegularExpression custom(u"^\\s*([0-9.,]+)\\s*[x*]\\s*([0-9.,]+)\\s*(mm)?\\s*$"_s);
+    const auto m = custom.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double w = number(m.captured(1)).value_or(0);
+    const double h = number(m.captured(2)).value_or(0);
+    if (w < 20 || h < 20 || w > 2000 || h > 2000)
+        return std::nullopt;
+    return QSizeF(w, h);
+}
+
+std::optional<bool> yesNo(const QString &folded)
+{
+    if (folded == u"evet" || folded == u"1")
+        return true;
+    if (folded == u"hayir" || folded == u"0")
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 void ReportPageSetup::apply(const QString &name, const QString &value, QStringList *warnings)
@@ -39,13 +62,8 @@ void ReportPageSetup::apply(const QString &name, const QString &value, QStringLi
                 return;
             }
         }
-        // "210x297": width and height in millimetres.
-        static const QRegularExpression custom(u"^\\s*([0-9.,]+)\\s*[x*]\\s*([0-9.,]+)\\s*(mm)?\\s*$"_s);
-        const auto m = custom.match(v);
-        const double w = m.hasMatch() ? number(m.captured(1)).value_or(0) : 0;
-        const double h = m.hasMatch() ? number(m.captured(2)).value_or(0) : 0;
-        if (w >= 20 && h >= 20 && w <= 2000 && h <= 2000)
-            m_pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        if (const auto mm = sizeMm(v))
+            m_pageSize = QPageSize(*mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         else
             bad();
     } else if (key == u"yon") {
@@ -78,6 +96,19 @@ void ReportPageSetup::apply(const QString &name, const QString &value, QStringLi
             m_marginsMm = QMarginsF(mm[3], mm[0], mm[1], mm[2]);
         else
             bad();
+    } else if (key == u"kart") {
+        if (const auto mm = sizeMm(v))
+            m_cardMm = *mm;
+        else
+            bad();
+    } else if (key == u"kart-ayna" || key == u"kart-cizgisi") {
+        const auto on = yesNo(v);
+        if (!on)
+            bad();
+        else if (key == u"kart-ayna")
+            m_cardsMirrored = *on;
+        else
+            m_cardLines = *on;
     } else if (key == u"yazitipi") {
         if (value.trimmed().isEmpty())
             bad();

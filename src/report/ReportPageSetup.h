@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Paper, orientation, margins and default font of a template, from its
 // <meta name="sayfa|yon|kenarlar|yazitipi|yazi-boyutu" content="..."> tags.
@@ -26,10 +27,22 @@ public:
     QRectF contentRectUnits() const;
     QFont font() const;
 
+    // Card sheets (<meta name="kart" content="85.6x54">): every band row is printed
+    // in a box of this size, the boxes in rows and columns centred on the page.
+    std::optional<QSizeF> cardSizeMm() const { return m_cardMm; }
+    // "kart-ayna": columns right to left, so the backs of a duplex sheet fall
+    // behind their fronts.
+    bool cardsMirrored() const { return m_cardsMirrored; }
+    // "kart-cizgisi": a thin cutting line around every box.
+    bool cardLines() const { return m_cardLines; }
+
 private:
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QMarginsF m_marginsMm = QMarginsF(10, 10, 10, 10);
     QString m_fontFamily = defaultFontFamily();
     double m_fontPointSize = 10;
+    std::optional<QSizeF> m_cardMm;
+    bool m_cardsMirrored = false;
+    bool m_cardLines = false;
 };

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -27,8 +27,8 @@ void FileDownloader::start(const QString &url, const QString &localPath)
     m_error.clear();
     delete m_file;
     QDir().mkpath(QFileInfo(localPath).absolutePath());
-    m_file = new QFile(localPath);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    m_file = new QSaveFile(localPath);
+    if (!m_file->open(QIODevice::WriteOnly)) {
         m_error = m_file->errorString();
         m_done = true;
         Q_EMIT finished(false);
@@ -57,7 +57,6 @@ void FileDownloader::onReadyRead()
 void FileDownloader::onFinished()
 {
     onReadyRead();
-    m_file->close();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         m_announced = length.toLongLong();
@@ -69,6 +68,13 @@ void FileDownloader::onFinished()
     m_ok = m_error.isEmpty() && m_announced >= 0 && m_received == m_announced;
     if (!m_ok && m_error.isEmpty())
         m_error = u"Eksik indirme (%1 / %2 bayt)"_s.arg(m_received).arg(m_announced);
+    if (m_ok && !m_file->commit()) {
+        m_ok = false;
+        m_error = m_file->errorString();
+    } else if (!m_ok) {
+        m_file->cancelWriting();
+        m_file->commit();
+    }
     m_reply->deleteLater();
     m_reply = nullptr;
     m_done = true;

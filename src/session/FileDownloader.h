@@ -7,7 +7,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QFile;
+class QSaveFile;
 
 // An HTTP download to a file with progress; the caller keeps its window alive while
 // waiting. Success means as many bytes arrived as the server announced.
@@ -35,7 +35,9 @@ private:
 
     QNetworkAccessManager *m_nam;
     QPointer<QNetworkReply> m_reply;
-    QFile *m_file = nullptr;
+    // Written beside the target under a private temporary name and renamed into
+    // place only when the whole file arrived; a failed download leaves no file.
+    QSaveFile *m_file = nullptr;
     qint64 m_received = 0;
     qint64 m_announced = -1;
     bool m_ok = false;

@@ -33,6 +33,9 @@ QString hash(const QString &password)
 Result check(const QString &stored, const QString &typed)
 {
     Result r;
+    // An empty stored password opens nothing, whatever is typed.
+    if (stored.isEmpty())
+        return r;
     if (isHashed(stored)) {
         if (!ready())
             return r;

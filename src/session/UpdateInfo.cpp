@@ -51,9 +51,17 @@ bool isNewer(const QString &latest, const QString &installed)
 QString safeLocalName(const QString &url)
 {
     const QString path = QUrl(url).path();
-    QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    static const QRegularExpression unsafe(u"[^A-Za-z0-9._-]"_s);
-    name.replace(unsafe, u"_"_s);
+    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
+    // Character by character: a pattern would let text it cannot read (a lone
+    // surrogate) through unchanged.
+    QString name;
+    name.reserve(last.size());
+    for (const QChar c : last) {
+        const char16_t u = c.unicode();
+        const bool keep = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                          u == u'.' || u == u'_' || u == u'-';
+        name.append(keep ? c : QChar(u'_'));
+    }
     while (name.startsWith(u'.'))
         name.remove(0, 1);
     return name.isEmpty() ? u"guncelleme.ini"_s : name;

@@ -56,7 +56,10 @@ void ColumnSummary::add(const QVariant &value)
             ++m_numbers;
         } else if (isNumeric(t)) {
             m_anyMoney = true;
-            m_moneySum += Money::fromVariant(value);
+            bool ok = true;
+            const std::optional<Money> s = m_moneySum.checkedAdd(Money::fromVariant(value, &ok));
+            m_overflow = m_overflow || !s || !ok;
+            m_moneySum = s.value_or(m_moneySum);
             ++m_numbers;
         }
         break;
@@ -82,13 +85,23 @@ QVariant ColumnSummary::result() const
     case Kind::Count:
         return QVariant::fromValue(m_count);
     case Kind::Sum:
-        if (m_anyMoney)
-            return QVariant::fromValue(m_moneySum + Money::fromLira(m_intSum));
-        return QVariant::fromValue(m_intSum);
-    case Kind::Average:
-        if (m_numbers == 0)
+    case Kind::Average: {
+        if (!m_anyMoney && m_kind == Kind::Sum)
+            return QVariant::fromValue(m_intSum);
+        if (m_kind == Kind::Average && m_numbers == 0)
             return {};
-        return QVariant::fromValue((m_moneySum + Money::fromLira(m_intSum)).mulDiv(1, m_numbers));
+        // a figure that cannot be right is not shown at all
+        const std::optional<Money> total =
+            m_overflow || !Money::fits(MoneyWide(m_intSum) * Money::Scale)
+                ? std::nullopt
+                : m_moneySum.checkedAdd(Money::fromLira(m_intSum));
+        if (!total)
+            return {};
+        if (m_kind == Kind::Sum)
+            return QVariant::fromValue(*total);
+        const std::optional<Money> avg = total->mulDiv(1, m_numbers);
+        return avg ? QVariant::fromValue(*avg) : QVariant();
+    }
     case Kind::Min:
     case Kind::Max:
         return m_extreme;

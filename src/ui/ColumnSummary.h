@@ -39,6 +39,7 @@ private:
     qint64 m_numbers = 0; // of those, numeric ones (amounts or integers)
     bool m_anyMoney = false;
     Money m_moneySum;
+    bool m_overflow = false;
     qint64 m_intSum = 0;
     QVariant m_extreme;
 };

@@ -76,11 +76,13 @@ void DbMoneyEdit::commitText()
         refresh();
         return;
     }
-    const std::optional<Money> m = Money::parse(typed);
+    bool tooLarge = false;
+    const std::optional<Money> m = Money::parse(typed, &tooLarge);
     if (!m) {
         // The old value is back before the message box takes the focus away.
         refresh();
-        m_binding->refuse(u"Geçersiz tutar: \"%1\"\nTutarı 1.234,56 biçiminde yazınız."_s.arg(typed));
+        m_binding->refuse(tooLarge ? Money::rangeMessage()
+                                   : u"Geçersiz tutar: \"%1\"\nTutarı 1.234,56 biçiminde yazınız."_s.arg(typed));
         return;
     }
     if (!old || *old != *m)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "backup/TableChecker.h"
 #include "backup/UserPrompter.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,9 +15,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <memory>
 
 // Helpers of the backup tool's tests: a reader of ZIP files that is not ours
 // (Python's zipfile), a throwaway database server of their own, fake server
@@ -86,6 +92,8 @@ class RecordingPrompter : public UserPrompter
 public:
     QList<OverwriteAnswer> answers;
     QStringList asked;
+    bool replaceDataFolder = true;
+    QStringList foldersAsked;
     QStringList informations;
     QStringList errors;
 
@@ -105,9 +113,29 @@ public:
         asked.append(filePath);
         return answers.isEmpty() ? OverwriteAnswer::No : answers.takeFirst();
     }
+    bool askReplaceDataFolder(const QString &folder) override
+    {
+        QMutexLocker lock(&m_mutex);
+        foldersAsked.append(folder);
+        return replaceDataFolder;
+    }
 
 private:
     QMutex m_mutex;
+};
+
+// Stands in for the check of a server's tables where the test has no server.
+class RecordingChecker : public TableChecker
+{
+public:
+    StepResult answer = StepResult::ok();
+    QList<QPair<QString, QStringList>> calls;
+
+    StepResult check(const QString &dataFolder, const QStringList &databaseFolders) override
+    {
+        calls.append({dataFolder, databaseFolders});
+        return answer;
+    }
 };
 
 // Scripts that only note in a log that they ran, for tests that need no server.
@@ -134,9 +162,10 @@ inline QStringList fakeCalls(const QString &folder)
 }
 
 // A MariaDB server of the test's own, started and stopped with the program's
-// server scripts, so that stopping it never touches the shared test server. Its
-// folder lies in the build's test folder: a server left over by a crashed run is
-// found there and stopped before a fresh one starts.
+// server scripts on a loopback port of its own, so that stopping it never touches
+// the shared test server. Its data folder lies in a temporary folder; the build's
+// test folder notes where, so a server left over by a crashed run is found and
+// stopped before a fresh one starts.
 class PrivateServer
 {
 public:
@@ -144,58 +173,67 @@ public:
     {
         const int base = qEnvironmentVariableIntValue("VN7_TEST_DB_PORT");
         m_port = (base ? base : 3417) + portOffset;
-        m_root = QDir::current().absoluteFilePath(QStringLiteral("backup_server_%1").arg(m_port));
+        m_marker = QDir::current().absoluteFilePath(QStringLiteral("backup_server_%1.folder").arg(m_port));
+    }
+    ~PrivateServer()
+    {
+        stop();
+        QFile::remove(m_marker);
     }
 
     QString scriptsFolder() const { return QStringLiteral(VN7_SOURCE_DIR "/deploy/server"); }
-    QString dataFolder() const { return m_root + QStringLiteral("/data"); }
-    // The server may keep the database's folder in lower case.
-    QString databaseFolder() const
-    {
-        for (const QString &name : QDir(dataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (name.compare(QStringLiteral("VelunatNefta7Data"), Qt::CaseInsensitive) == 0)
-                return dataFolder() + u'/' + name;
-        return dataFolder() + QStringLiteral("/VelunatNefta7Data");
-    }
+    QString root() const { return m_dir ? m_dir->path() : QString(); }
+    QString dataFolder() const { return root() + QStringLiteral("/data"); }
+    // The server keeps the database's folder in lower case.
+    QString databaseFolder() const { return dataFolder() + QStringLiteral("/velunatnefta7data"); }
     int port() const { return m_port; }
-
-    QProcessEnvironment environment() const
+    QString password() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VN7_DATADIR"), dataFolder());
-        env.insert(QStringLiteral("VN7_DB_PORT"), QString::number(m_port));
-        env.insert(QStringLiteral("VN7_PASSWORD_FILE"), m_root + QStringLiteral("/password"));
-        env.insert(QStringLiteral("VN7_DB_GRANT_ALL"), QStringLiteral("1"));
-        env.insert(QStringLiteral("VN7_DB_USER"), QStringLiteral("vn7yedek"));
-        return env;
+        return QString::fromUtf8(readFile(root() + QStringLiteral("/password"))).trimmed();
     }
+
+    QProcessEnvironment environment() const { return environmentFor(dataFolder()); }
 
     ProcessResult control(const QString &command) const
     {
         return runProcess(scriptsFolder() + QStringLiteral("/dbctl.sh"), {command}, environment());
     }
 
-    // A fresh server with an empty database.
+    // A fresh server with an empty database, in a new temporary folder.
     bool startFresh(QString *error)
     {
-        control(QStringLiteral("stop"));
-        QDir(m_root).removeRecursively();
-        QDir().mkpath(m_root);
+        const QString left = QString::fromUtf8(readFile(m_marker)).trimmed();
+        if (!left.isEmpty()) {
+            runProcess(scriptsFolder() + QStringLiteral("/dbctl.sh"), {QStringLiteral("stop")},
+                       environmentFor(left));
+            QDir(QFileInfo(left).path()).removeRecursively();
+        }
+        stop();
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid() || !writeFile(m_marker, dataFolder().toUtf8())) {
+            *error = QStringLiteral("no temporary folder");
+            return false;
+        }
         const ProcessResult r = control(QStringLiteral("start"));
         if (r.exitCode != 0)
             *error = r.output;
         return r.exitCode == 0;
     }
 
-    void stop() { control(QStringLiteral("stop")); }
+    void stop()
+    {
+        if (m_dir)
+            control(QStringLiteral("stop"));
+    }
     bool isRunning() const { return control(QStringLiteral("status")).exitCode == 0; }
     QString pid() const
     {
         return QString::fromUtf8(readFile(dataFolder() + QStringLiteral("/mysqld.pid"))).trimmed();
     }
 
-    // A new connection each time: a restart of the server breaks the old one.
-    QSqlDatabase connect(const QString &name) const
+    // A new connection each time: a restart of the server breaks the old one. A
+    // restored data folder brings the account's password of the server it came from.
+    QSqlDatabase connect(const QString &name, const QString &password = QString()) const
     {
         if (QSqlDatabase::contains(name))
             QSqlDatabase::removeDatabase(name);
@@ -203,15 +241,28 @@ public:
         db.setHostName(QStringLiteral("127.0.0.1"));
         db.setPort(m_port);
         db.setUserName(QStringLiteral("vn7yedek"));
-        db.setPassword(QString::fromUtf8(readFile(m_root + QStringLiteral("/password"))).trimmed());
+        db.setPassword(password.isEmpty() ? this->password() : password);
         db.setDatabaseName(QStringLiteral("VelunatNefta7Data"));
         db.open();
         return db;
     }
 
 private:
+    QProcessEnvironment environmentFor(const QString &data) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VN7_DATADIR"), data);
+        env.insert(QStringLiteral("VN7_DB_PORT"), QString::number(m_port));
+        env.insert(QStringLiteral("VN7_PASSWORD_FILE"), QFileInfo(data).path() + QStringLiteral("/password"));
+        env.insert(QStringLiteral("VN7_DB_GRANT_ALL"), QStringLiteral("1"));
+        env.insert(QStringLiteral("VN7_DB_USER"), QStringLiteral("vn7yedek"));
+        env.insert(QStringLiteral("VN7_DB_LOG_SIZE"), QStringLiteral("8M"));
+        return env;
+    }
+
     int m_port = 0;
-    QString m_root;
+    QString m_marker;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 // Trainee-like rows with Turkish names, amounts and a text column that makes the
@@ -256,6 +307,48 @@ inline QString tableState(QSqlDatabase db)
         parts << table + u'=' + count + u'/' + q.value(1).toString();
     }
     return parts.join(u' ');
+}
+
+// Every row of the two tables read by the client, as counts and a digest of the values.
+inline QString rowsDigest(QSqlDatabase db)
+{
+    QStringList parts;
+    for (const QString &table : {QStringLiteral("kursiyerler"), QStringLiteral("kasa")}) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table)))
+            return QStringLiteral("error: ") + q.lastError().text();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            for (int c = 0; c < q.record().count(); ++c)
+                hash.addData((q.value(c).toString() + QChar(0x1f)).toUtf8());
+        }
+        parts << table + u'=' + QString::number(rows) + u'/' + QString::fromLatin1(hash.result().toHex());
+    }
+    return parts.join(u' ');
+}
+
+// What CHECK TABLE says of every table of the database that is not OK.
+inline QStringList unsoundTables(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SHOW FULL TABLES WHERE Table_type = 'BASE TABLE'")))
+        return {QStringLiteral("error: ") + q.lastError().text()};
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    if (tables.isEmpty())
+        return {QStringLiteral("no tables")};
+    QStringList bad;
+    if (!q.exec(QStringLiteral("CHECK TABLE %1 EXTENDED").arg(tables.join(QStringLiteral(", ")))))
+        return {QStringLiteral("error: ") + q.lastError().text()};
+    while (q.next())
+        if (q.value(2).toString().compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0 &&
+            q.value(3).toString() != QStringLiteral("OK"))
+            bad << q.value(0).toString() + QStringLiteral(": ") + q.value(3).toString();
+    return bad;
 }
 
 } // namespace BackupTest

@@ -4,6 +4,11 @@
 #include "backup/OperationProgress.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace BackupTest;
@@ -17,8 +22,10 @@ namespace {
 //   link:NAME=TARGET     a Unix symbolic link entry
 //   big:NAME=BYTES       a file of that many pseudo-random bytes
 //   mode:NAME=OCTAL      a file made on Unix with those permission bits
+//   ibd:NAME=SPACE       the first page of an InnoDB tablespace with that space id
+//   frm:NAME=ENGINE      a table definition for that engine (12 InnoDB, 9 MyISAM)
 const QString ZipBuilder = uR"(
-import sys, zipfile, random
+import sys, zipfile, random, struct
 path, entries = sys.argv[1], sys.argv[2:]
 with zipfile.ZipFile(path, 'w') as z:
     for entry in entries:
@@ -41,7 +48,26 @@ with zipfile.ZipFile(path, 'w') as z:
         elif kind == 'big':
             random.seed(5)
             z.writestr(zipfile.ZipInfo(name), random.randbytes(int(value)), zipfile.ZIP_DEFLATED)
+        elif kind == 'ibd':
+            page = bytearray(16384)
+            struct.pack_into('>I', page, 34, int(value))
+            struct.pack_into('>I', page, 38, int(value))
+            z.writestr(zipfile.ZipInfo(name), bytes(page), zipfile.ZIP_DEFLATED)
+        elif kind == 'frm':
+            z.writestr(zipfile.ZipInfo(name), bytes([0xfe, 1, 10, int(value)]) + bytes(60))
 )"_s;
+
+QByteArray tablespace(quint32 spaceId)
+{
+    QByteArray page(16384, '\0');
+    qToBigEndian(spaceId, page.data() + 34);
+    qToBigEndian(spaceId, page.data() + 38);
+    return page;
+}
+
+const QFile::Permissions OwnerFile =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+const QFile::Permissions OwnerFolder = OwnerFile | QFile::ExeOwner | QFile::ExeUser;
 
 } // namespace
 
@@ -60,20 +86,33 @@ private Q_SLOTS:
     void overwrite();
     void linkInTargetIsRefused();
     void missingTargetFolderIsCreated();
-    void storedPermissionsAreKept();
+    void permissionsComeFromTarget();
+    void ownerComesFromTarget();
     void cancelLeavesFolderUntouched();
+    void databaseFolderArchiveNeedsSameTablespaces_data();
+    void databaseFolderArchiveNeedsSameTablespaces();
+    void databaseFolderArchiveNotIntoDataFolder();
+    void wholeDataFolderIsReplaced();
+    void wholeDataFolderNeedsOne();
+    void wholeDataFolderQuestion_data();
+    void wholeDataFolderQuestion();
+    void failedStepPutsOldFilesBack_data();
+    void failedStepPutsOldFilesBack();
 
 private:
     QString makeArchive(const QStringList &entries);
-    OperationResult restore(const QString &archive, bool overwrite = true);
+    OperationResult restore(const QString &archive, bool overwrite = true, const QString &target = QString());
+    void makeDataFolder();
     QStringList stagingFolders() const;
 
     std::unique_ptr<QTemporaryDir> m_work;
     QString m_scripts;
     QString m_target;
     QString m_outside;
+    QString m_data; // a server's data folder, for whole-folder archives
     OperationProgress m_progress;
     RecordingPrompter m_prompter;
+    RecordingChecker m_checker;
 };
 
 void TestRestore::init()
@@ -83,13 +122,27 @@ void TestRestore::init()
     m_target = m_work->filePath(u"VeriTabani/VelunatNefta7Data"_s);
     m_outside = m_work->filePath(u"VeriTabani/baska"_s);
     writeFakeScripts(m_scripts);
-    writeFile(m_target + u"/a.ibd"_s, "eski a");
-    writeFile(m_target + u"/b.ibd"_s, "eski b");
-    writeFile(m_target + u"/c.ibd"_s, "eski c");
+    writeFile(m_target + u"/a.MYD"_s, "eski a");
+    writeFile(m_target + u"/b.MYD"_s, "eski b");
+    writeFile(m_target + u"/c.MYD"_s, "eski c");
     writeFile(m_outside + u"/dokunma.txt"_s, "dışarıda");
+    m_data = m_work->filePath(u"Sunucu/data"_s);
     m_progress.reset();
     m_prompter.answers.clear();
     m_prompter.asked.clear();
+    m_prompter.foldersAsked.clear();
+    m_prompter.replaceDataFolder = true;
+    m_checker.answer = StepResult::ok();
+    m_checker.calls.clear();
+}
+
+void TestRestore::makeDataFolder()
+{
+    writeFile(m_data + u"/ibdata1"_s, "eski sistem");
+    writeFile(m_data + u"/mysql/user.MAD"_s, "eski kullanıcı");
+    writeFile(m_data + u"/velunat/a.MYD"_s, "eski a");
+    writeFile(m_data + u"/velunat/c.MYD"_s, "eski c");
+    writeFile(m_data + u"/mysqld.err"_s, "eski günlük");
 }
 
 QString TestRestore::makeArchive(const QStringList &entries)
@@ -102,15 +155,22 @@ QString TestRestore::makeArchive(const QStringList &entries)
     return path;
 }
 
-OperationResult TestRestore::restore(const QString &archive, bool overwrite)
+OperationResult TestRestore::restore(const QString &archive, bool overwrite, const QString &target)
 {
-    BackupRunner runner(ServerControl(m_scripts), &m_progress);
-    return runner.restore({archive, m_target, overwrite}, &m_prompter);
+    BackupRunner runner(ServerControl(m_scripts), &m_progress, &m_checker);
+    return runner.restore({archive, target.isEmpty() ? m_target : target, overwrite}, &m_prompter);
 }
 
+// Staging and old-file folders, beside the target or the data folder, and probes.
 QStringList TestRestore::stagingFolders() const
 {
-    return QDir(m_target).entryList({u".geri-donus-*"_s}, QDir::Dirs | QDir::Hidden);
+    QStringList found;
+    for (const QString &folder :
+         {m_work->filePath(u"VeriTabani"_s), m_work->filePath(u"Sunucu"_s), m_target, m_data})
+        for (const QString &name : QDir(folder).entryList({u"*.yeni-*"_s, u"*.eski-*"_s, u".yoklama-*"_s},
+                                                          QDir::AllEntries | QDir::Hidden))
+            found << name;
+    return found;
 }
 
 void TestRestore::unsafeEntriesAreRefused_data()
@@ -118,7 +178,7 @@ void TestRestore::unsafeEntriesAreRefused_data()
     QTest::addColumn<QStringList>("entries");
     // A harmless entry comes first: a refusal found only while extracting would
     // already have written it.
-    const QString first = u"file:a.ibd=yeni a"_s;
+    const QString first = u"file:a.MYD=yeni a"_s;
     QTest::newRow("parent folder") << QStringList{first, u"file:../baska/dokunma.txt=kötü"_s};
     QTest::newRow("parent after a folder") << QStringList{first, u"file:alt/../../baska/dokunma.txt=kötü"_s};
     QTest::newRow("windows parent") << QStringList{first, u"file:..\\baska\\dokunma.txt=kötü"_s};
@@ -164,7 +224,7 @@ void TestRestore::notAZipIsRefused()
     QFETCH(bool, exists);
     QString archive = m_work->filePath(u"16122026102535.zip"_s);
     if (QByteArray(QTest::currentDataTag()) == "cut-off archive") {
-        const QString whole = makeArchive({u"big:a.ibd=200000"_s, u"file:b.ibd=yeni b"_s});
+        const QString whole = makeArchive({u"big:a.MYD=200000"_s, u"file:b.MYD=yeni b"_s});
         content = readFile(whole).left(readFile(whole).size() / 2);
     }
     if (exists)
@@ -183,7 +243,7 @@ void TestRestore::notAZipIsRefused()
 void TestRestore::damagedEntryLeavesFolderAndRestartsServer()
 {
     const QString archive = makeArchive(
-        {u"stored:a.ibd=yeni a"_s, u"stored:b.ibd=YENI B YENI B YENI B"_s, u"stored:c.ibd=yeni c"_s});
+        {u"stored:a.MYD=yeni a"_s, u"stored:b.MYD=YENI B YENI B YENI B"_s, u"stored:c.MYD=yeni c"_s});
     QByteArray bytes = readFile(archive);
     const qsizetype at = bytes.indexOf("YENI B");
     QVERIFY(at > 0);
@@ -193,7 +253,7 @@ void TestRestore::damagedEntryLeavesFolderAndRestartsServer()
 
     const OperationResult r = restore(archive);
     QCOMPARE(r.status, StepResult::Status::Failed);
-    QVERIFY2(r.message.contains(u"b.ibd"_s), qPrintable(r.message));
+    QVERIFY2(r.message.contains(u"b.MYD"_s), qPrintable(r.message));
     QCOMPARE(fakeCalls(m_scripts), (QStringList{u"stop"_s, u"start"_s}));
     QCOMPARE(snapshot(m_target), target);
     QVERIFY(stagingFolders().isEmpty());
@@ -222,21 +282,21 @@ void TestRestore::overwrite()
     QFETCH(QStringList, expected);
     QFETCH(int, questions);
     const QString archive =
-        makeArchive({u"file:a.ibd=yeni a"_s, u"file:b.ibd=yeni b"_s, u"file:c.ibd=yeni c"_s,
-                     u"file:d.ibd=yeni d"_s, u"file:alt/e.ibd=yeni e"_s});
+        makeArchive({u"file:a.MYD=yeni a"_s, u"file:b.MYD=yeni b"_s, u"file:c.MYD=yeni c"_s,
+                     u"file:d.MYD=yeni d"_s, u"file:alt/e.MYD=yeni e"_s});
     m_prompter.answers = answers;
 
     const OperationResult r = restore(archive, overwrite);
     QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
     QCOMPARE(r.message, u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s);
     QCOMPARE(m_prompter.asked.size(), questions);
-    const QStringList got = {QString::fromUtf8(readFile(m_target + u"/a.ibd"_s)),
-                             QString::fromUtf8(readFile(m_target + u"/b.ibd"_s)),
-                             QString::fromUtf8(readFile(m_target + u"/c.ibd"_s))};
+    const QStringList got = {QString::fromUtf8(readFile(m_target + u"/a.MYD"_s)),
+                             QString::fromUtf8(readFile(m_target + u"/b.MYD"_s)),
+                             QString::fromUtf8(readFile(m_target + u"/c.MYD"_s))};
     QCOMPARE(got, expected);
     // Files that are not there yet are always written.
-    QCOMPARE(readFile(m_target + u"/d.ibd"_s), QByteArray("yeni d"));
-    QCOMPARE(readFile(m_target + u"/alt/e.ibd"_s), QByteArray("yeni e"));
+    QCOMPARE(readFile(m_target + u"/d.MYD"_s), QByteArray("yeni d"));
+    QCOMPARE(readFile(m_target + u"/alt/e.MYD"_s), QByteArray("yeni e"));
     QCOMPARE(fakeCalls(m_scripts), (QStringList{u"stop"_s, u"start"_s}));
     QVERIFY(stagingFolders().isEmpty());
 }
@@ -244,40 +304,75 @@ void TestRestore::overwrite()
 void TestRestore::linkInTargetIsRefused()
 {
     QVERIFY(QFile::link(m_outside, m_target + u"/alt"_s));
-    const QString archive = makeArchive({u"file:a.ibd=yeni a"_s, u"file:alt/dokunma.txt=kötü"_s});
+    const QString archive = makeArchive({u"file:a.MYD=yeni a"_s, u"file:alt/dokunma.txt=kötü"_s});
     const auto outside = snapshot(m_outside);
 
     const OperationResult r = restore(archive);
     QCOMPARE(r.status, StepResult::Status::Failed);
     QCOMPARE(fakeCalls(m_scripts), QStringList());
     QCOMPARE(snapshot(m_outside), outside);
-    QCOMPARE(readFile(m_target + u"/a.ibd"_s), QByteArray("eski a"));
+    QCOMPARE(readFile(m_target + u"/a.MYD"_s), QByteArray("eski a"));
 }
 
 void TestRestore::missingTargetFolderIsCreated()
 {
     QVERIFY(QDir(m_target).removeRecursively());
-    const QString archive = makeArchive({u"file:a.ibd=yeni a"_s, u"file:alt/e.ibd=yeni e"_s});
+    const QString archive = makeArchive({u"file:a.MYD=yeni a"_s, u"file:alt/e.MYD=yeni e"_s});
     const OperationResult r = restore(archive);
     QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
     QCOMPARE(snapshot(m_target),
-             (QMap<QString, QByteArray>{{u"a.ibd"_s, "yeni a"}, {u"alt/e.ibd"_s, "yeni e"}}));
+             (QMap<QString, QByteArray>{{u"a.MYD"_s, "yeni a"}, {u"alt/e.MYD"_s, "yeni e"}}));
 }
 
-void TestRestore::storedPermissionsAreKept()
+void TestRestore::permissionsComeFromTarget()
 {
-    const QString archive = makeArchive({u"mode:gizli.ibd=640"_s, u"file:a.ibd=yeni a"_s});
-    QVERIFY(restore(archive).status == StepResult::Status::Ok);
-    const QFile::Permissions p = QFile::permissions(m_target + u"/gizli.ibd"_s);
-    QVERIFY(p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner) && p.testFlag(QFile::ReadGroup));
-    QVERIFY(!p.testFlag(QFile::ReadOther) && !p.testFlag(QFile::WriteGroup) &&
-            !p.testFlag(QFile::WriteOther));
+    // The archive says everyone may read and write; the target says otherwise.
+    const QFile::Permissions folder = OwnerFolder | QFile::ReadGroup | QFile::ExeGroup;
+    const QFile::Permissions replaced = OwnerFile | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(m_target, folder));
+    QVERIFY(QFile::setPermissions(m_target + u"/a.MYD"_s, replaced));
+    const QString archive =
+        makeArchive({u"mode:a.MYD=666"_s, u"mode:yeni.MYD=666"_s, u"mode:alt/e.MYD=777"_s});
+    const OperationResult r = restore(archive);
+    QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
+    QCOMPARE(readFile(m_target + u"/a.MYD"_s), QByteArray("x"));
+    QCOMPARE(QFile::permissions(m_target + u"/a.MYD"_s), replaced);
+    QCOMPARE(QFile::permissions(m_target + u"/yeni.MYD"_s), OwnerFile);
+    QCOMPARE(QFile::permissions(m_target + u"/alt"_s), OwnerFolder);
+    QCOMPARE(QFile::permissions(m_target + u"/alt/e.MYD"_s), OwnerFile);
+    QCOMPARE(QFile::permissions(m_target), folder);
+}
+
+void TestRestore::ownerComesFromTarget()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        QSKIP("only the administrator restores for a server of another user");
+    // The server runs as a user of its own; the tool is run by the administrator.
+    constexpr uint ServerUser = 4321;
+    constexpr uint ServerGroup = 4322;
+    QVERIFY(::chown(QFile::encodeName(m_target).constData(), ServerUser, ServerGroup) == 0);
+    QVERIFY(::chown(QFile::encodeName(m_target + u"/a.MYD"_s).constData(), ServerUser + 1, ServerGroup + 1) ==
+            0);
+    const QString archive = makeArchive({u"file:a.MYD=yeni a"_s, u"file:alt/e.MYD=yeni e"_s});
+    const OperationResult r = restore(archive);
+    QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
+    const auto owner = [&](const QString &name) {
+        const QFileInfo info(m_target + u'/' + name);
+        return std::pair{info.ownerId(), info.groupId()};
+    };
+    QCOMPARE(owner(u"a.MYD"_s), std::pair(ServerUser + 1, ServerGroup + 1));
+    QCOMPARE(owner(u"alt"_s), std::pair(ServerUser, ServerGroup));
+    QCOMPARE(owner(u"alt/e.MYD"_s), std::pair(ServerUser, ServerGroup));
+#else
+    QSKIP("owners are a Unix matter");
+#endif
 }
 
 void TestRestore::cancelLeavesFolderUntouched()
 {
     const QString archive = makeArchive(
-        {u"big:a.ibd=3000000"_s, u"big:b.ibd=3000000"_s, u"big:c.ibd=3000000"_s, u"file:d.ibd=yeni d"_s});
+        {u"big:a.MYD=3000000"_s, u"big:b.MYD=3000000"_s, u"big:c.MYD=3000000"_s, u"file:d.MYD=yeni d"_s});
     const auto target = snapshot(m_target);
     int highest = -1;
     connect(&m_progress, &OperationProgress::overallChanged, this, [&](int p) {
@@ -293,6 +388,183 @@ void TestRestore::cancelLeavesFolderUntouched()
     QVERIFY(highest < 90);
     QCOMPARE(fakeCalls(m_scripts), (QStringList{u"stop"_s, u"start"_s}));
     QCOMPARE(snapshot(m_target), target);
+    QVERIFY(stagingFolders().isEmpty());
+}
+
+void TestRestore::databaseFolderArchiveNeedsSameTablespaces_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("problem"); // empty: restored
+    QTest::newRow("same tablespace") << QStringList{u"frm:t1.frm=12"_s, u"ibd:t1.ibd=7"_s} << QString();
+    QTest::newRow("MyISAM table alone") << QStringList{u"frm:t4.frm=9"_s, u"file:t4.MYD=x"_s} << QString();
+    QTest::newRow("rebuilt since") << QStringList{u"frm:t1.frm=12"_s, u"ibd:t1.ibd=5"_s}
+                                   << u"t1: tablo, yedek alındıktan sonra yeniden oluşturulmuş"_s;
+    QTest::newRow("not on this server") << QStringList{u"ibd:t2.ibd=9"_s} << u"t2: tablo bu sunucuda yok"_s;
+    QTest::newRow("data in the shared tablespace")
+        << QStringList{u"frm:t3.frm=12"_s} << u"t3: tablonun verisi yedekte yok"_s;
+    QTest::newRow("not a tablespace")
+        << QStringList{u"file:t1.ibd=bozuk"_s} << u"t1: yedekteki tablo dosyası okunamadı"_s;
+}
+
+void TestRestore::databaseFolderArchiveNeedsSameTablespaces()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, problem);
+    QVERIFY(writeFile(m_target + u"/t1.frm"_s, QByteArray("\xfe\x01\x0a\x0c", 4) + QByteArray(60, '\0')));
+    QVERIFY(writeFile(m_target + u"/t1.ibd"_s, tablespace(7)));
+    const auto before = snapshot(m_target);
+
+    const OperationResult r = restore(makeArchive(entries));
+    if (problem.isEmpty()) {
+        QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
+        QCOMPARE(m_checker.calls.size(), 1);
+        QCOMPARE(m_checker.calls.first().second, QStringList{u"VelunatNefta7Data"_s});
+    } else {
+        QCOMPARE(r.status, StepResult::Status::Failed);
+        QVERIFY2(r.message.contains(u"eski biçim"_s) && r.message.contains(problem) &&
+                     r.message.contains(u"hiçbir dosyaya dokunulmadı"_s),
+                 qPrintable(r.message));
+        QCOMPARE(snapshot(m_target), before);
+        QVERIFY(m_checker.calls.isEmpty());
+    }
+    QCOMPARE(fakeCalls(m_scripts), (QStringList{u"stop"_s, u"start"_s}));
+    QVERIFY(stagingFolders().isEmpty());
+}
+
+void TestRestore::databaseFolderArchiveNotIntoDataFolder()
+{
+    // Table files dropped among the server's own files would restore nothing.
+    makeDataFolder();
+    const auto before = snapshot(m_data);
+    const OperationResult r = restore(makeArchive({u"file:a.MYD=yeni a"_s}), true, m_data);
+    QCOMPARE(r.status, StepResult::Status::Failed);
+    QVERIFY2(r.message.contains(u"içindeki veritabanı klasörü seçilmelidir"_s), qPrintable(r.message));
+    QCOMPARE(fakeCalls(m_scripts), QStringList());
+    QCOMPARE(snapshot(m_data), before);
+}
+
+void TestRestore::wholeDataFolderIsReplaced()
+{
+    makeDataFolder();
+    const QFile::Permissions mode = OwnerFolder | QFile::ReadGroup | QFile::ExeGroup;
+    QVERIFY(QFile::setPermissions(m_data, mode));
+    const QString archive =
+        makeArchive({u"file:ibdata1=yeni sistem"_s, u"file:mysql/user.MAD=yeni kullanıcı"_s,
+                     u"file:velunat/a.MYD=yeni a"_s, u"file:velunat/b.MYD=yeni b"_s});
+
+    // Named by a database folder inside it, as the settings name it.
+    const OperationResult r = restore(archive, true, m_data + u"/velunat"_s);
+    QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
+    QCOMPARE(r.message, u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s);
+    // Exactly the archive: what the old folder had besides is gone with it.
+    QCOMPARE(snapshot(m_data), (QMap<QString, QByteArray>{{u"ibdata1"_s, "yeni sistem"},
+                                                          {u"mysql/user.MAD"_s, "yeni kullanıcı"},
+                                                          {u"velunat/a.MYD"_s, "yeni a"},
+                                                          {u"velunat/b.MYD"_s, "yeni b"}}));
+    QCOMPARE(QFile::permissions(m_data), mode);
+    QCOMPARE(fakeCalls(m_scripts), (QStringList{u"stop"_s, u"start"_s}));
+    // Every database of the server is checked, on the server of that folder.
+    QCOMPARE(m_checker.calls.size(), 1);
+    QCOMPARE(m_checker.calls.first().first, m_data);
+    QCOMPARE(m_checker.calls.first().second, QStringList());
+    QVERIFY(m_prompter.foldersAsked.isEmpty());
+    QVERIFY(stagingFolders().isEmpty());
+}
+
+void TestRestore::wholeDataFolderNeedsOne()
+{
+    // The database folder of the fixture lies in no server's data folder.
+    const QString archive = makeArchive({u"file:ibdata1=yeni sistem"_s, u"file:velunat/a.MYD=yeni a"_s});
+    const auto before = snapshot(m_work->filePath(u"VeriTabani"_s));
+    const OperationResult r = restore(archive);
+    QCOMPARE(r.status, StepResult::Status::Failed);
+    QVERIFY2(r.message.contains(u"veri klasörü bulunamadı"_s), qPrintable(r.message));
+    QCOMPARE(fakeCalls(m_scripts), QStringList());
+    QCOMPARE(snapshot(m_work->filePath(u"VeriTabani"_s)), before);
+}
+
+void TestRestore::wholeDataFolderQuestion_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestRestore::wholeDataFolderQuestion()
+{
+    // Files of a data folder do not mix: one question for the whole, none per file.
+    QFETCH(bool, answer);
+    makeDataFolder();
+    const auto before = snapshot(m_data);
+    m_prompter.replaceDataFolder = answer;
+    const QString archive = makeArchive({u"file:ibdata1=yeni sistem"_s, u"file:velunat/a.MYD=yeni a"_s});
+    const OperationResult r = restore(archive, false, m_data);
+    QCOMPARE(m_prompter.foldersAsked, QStringList{QDir::toNativeSeparators(m_data)});
+    QVERIFY(m_prompter.asked.isEmpty());
+    if (answer) {
+        QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
+        QCOMPARE(readFile(m_data + u"/ibdata1"_s), QByteArray("yeni sistem"));
+        QVERIFY(!QFile::exists(m_data + u"/velunat/c.MYD"_s));
+    } else {
+        QCOMPARE(r.status, StepResult::Status::Cancelled);
+        QCOMPARE(fakeCalls(m_scripts), QStringList());
+        QCOMPARE(snapshot(m_data), before);
+    }
+    QVERIFY(stagingFolders().isEmpty());
+}
+
+void TestRestore::failedStepPutsOldFilesBack_data()
+{
+    QTest::addColumn<QString>("archiveKind");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("message");
+    for (const QString &kind : {u"whole"_s, u"database"_s, u"new database"_s}) {
+        QTest::addRow("%s, server does not start", qPrintable(kind))
+            << kind << u"start"_s << u"geri dönülen dosyalarla başlatılamadı"_s;
+        QTest::addRow("%s, tables not sound", qPrintable(kind)) << kind << u"check"_s << u"x.kasa: bozuk"_s;
+    }
+}
+
+void TestRestore::failedStepPutsOldFilesBack()
+{
+    QFETCH(QString, archiveKind);
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    QString target = m_target;
+    QString watched = m_work->filePath(u"VeriTabani"_s);
+    QStringList entries = {u"file:a.MYD=yeni a"_s, u"file:yeni/e.MYD=yeni e"_s};
+    if (archiveKind == u"whole"_s) {
+        makeDataFolder();
+        target = watched = m_data;
+        entries = QStringList{u"file:ibdata1=yeni sistem"_s, u"file:velunat/a.MYD=yeni a"_s};
+    } else if (archiveKind == u"new database"_s) {
+        target = m_work->filePath(u"VeriTabani/yeni"_s);
+    }
+    if (failing == u"start"_s)
+        writeFakeScripts(m_scripts, QString(), u"echo 'Veritabanı sunucusu başlatılamadı.'; exit 1"_s);
+    else
+        m_checker.answer = StepResult::failed(u"Geri dönülen tablolar denetlendi; şu tablolar sağlam değil:\n"
+                                              u"  x.kasa: bozuk"_s);
+    const auto folders = [&] {
+        QStringList found;
+        QDirIterator it(watched, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        found.sort();
+        return found;
+    };
+    const auto before = snapshot(watched);
+    const QStringList foldersBefore = folders();
+
+    const OperationResult r = restore(makeArchive(entries), true, target);
+    QCOMPARE(r.status, StepResult::Status::Failed);
+    QVERIFY2(r.message.contains(message) && r.message.contains(u"Eski dosyalar geri konuldu"_s),
+             qPrintable(r.message));
+    QCOMPARE(fakeCalls(m_scripts), (QStringList{u"stop"_s, u"start"_s, u"stop"_s, u"start"_s}));
+    QCOMPARE(r.serverRunning, failing != u"start"_s);
+    QCOMPARE(snapshot(watched), before);
+    QCOMPARE(folders(), foldersBefore);
     QVERIFY(stagingFolders().isEmpty());
 }
 

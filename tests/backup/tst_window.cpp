@@ -36,6 +36,7 @@ private Q_SLOTS:
     void startsWithSettingsAndHiddenParts();
     void backupAndRestoreByClicks();
     void cancelButtonStopsBackupAndNextRunStartsClean();
+    void overwriteQuestionFromWorkerIsAnswered_data();
     void overwriteQuestionFromWorkerIsAnswered();
     void closingStartsServer();
 
@@ -175,12 +176,20 @@ void TestWindow::backupAndRestoreByClicks()
                          u" tarihinde  "_s + stamp + u".zip dosyası olarak yedeklenmiştir."_s});
     auto *list = child<QTreeWidget>(u"ListView"_s);
     QVERIFY(list->isVisible());
-    QStringList names;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        names << list->topLevelItem(i)->text(0);
-    QCOMPARE(names, (QStringList{u"db.opt"_s, u"kasa.frm"_s, u"kasa.ibd"_s, u"kursiyerler.frm"_s,
-                                 u"kursiyerler.ibd"_s}));
-    const QTreeWidgetItem *ibd = list->topLevelItem(4);
+    // The whole data folder: the server's own files and every database folder.
+    QStringList entries;
+    const QTreeWidgetItem *ibd = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        entries << item->text(5) + item->text(0);
+        if (item->text(5) + item->text(0) == u"velunatnefta7data/kursiyerler.ibd"_s)
+            ibd = item;
+    }
+    for (const QString &name : {u"ibdata1"_s, u"ib_logfile0"_s, u"mysql/db.opt"_s,
+                                u"velunatnefta7data/db.opt"_s, u"velunatnefta7data/kasa.frm"_s,
+                                u"velunatnefta7data/kasa.ibd"_s, u"velunatnefta7data/kursiyerler.frm"_s})
+        QVERIFY2(entries.contains(name), qPrintable(name));
+    QVERIFY(ibd);
     QVERIFY(ibd->text(2).toULongLong() > ibd->text(4).toULongLong());
     QVERIFY(ibd->text(3).endsWith(u" %"_s));
     QCOMPARE(ibd->text(1), QDate::currentDate().toString(u"dd.MM.yyyy"_s));
@@ -235,10 +244,43 @@ void TestWindow::cancelButtonStopsBackupAndNextRunStartsClean()
     QCOMPARE(archives().size(), before.size() + 1);
 }
 
+void TestWindow::overwriteQuestionFromWorkerIsAnswered_data()
+{
+    QTest::addColumn<QString>("archiveKind");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("whole data folder")
+        << u"whole"_s << u"&Hayır"_s << u"bütün dosyalar yedekteki dosyalarla değiştirilecek"_s
+        << u"İşlem iptal edildi."_s;
+    QTest::newRow("database folder") << u"database"_s << u"Tümüne H&ayır"_s << u"zaten var"_s
+                                     << u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s;
+}
+
 void TestWindow::overwriteQuestionFromWorkerIsAnswered()
 {
     // The window's own message boxes: the restore's question comes from the worker
     // thread and must be shown and answered on the user-interface thread.
+    QFETCH(QString, archiveKind);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, outcome);
+    QString archive = QDir(m_tool.filePath(u"Yedekler"_s)).filePath(archives().constFirst());
+    if (archiveKind == u"database"_s) {
+        // As older versions made it: the database folder alone.
+        QSqlDatabase::removeDatabase(u"pencere"_s);
+        m_server.stop();
+        archive = m_tool.filePath(u"01012025090000.zip"_s);
+        const ProcessResult zipped = python(uR"(
+import sys, os, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name in sorted(os.listdir(sys.argv[2])):
+        z.write(os.path.join(sys.argv[2], name), name)
+)"_s,
+                                            {archive, m_server.databaseFolder()});
+        QCOMPARE(m_server.control(u"start"_s).exitCode, 0);
+        QVERIFY2(zipped.exitCode == 0, qPrintable(zipped.output));
+    }
     m_window = std::make_unique<TfmMain>(m_setup);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -249,8 +291,11 @@ void TestWindow::overwriteQuestionFromWorkerIsAnswered()
         if (!box)
             return;
         seen << box->text();
+        if (const QString shots = qEnvironmentVariable("VN7_SHOTS"); !shots.isEmpty())
+            box->grab().save(
+                QDir(shots).filePath(u"yedek_soru_%1_%2.png"_s.arg(archiveKind).arg(seen.size())));
         for (QAbstractButton *b : box->buttons())
-            if (b->text() == u"Tümüne H&ayır"_s || box->buttons().size() == 1) {
+            if (b->text() == answer || box->buttons().size() == 1) {
                 b->click();
                 return;
             }
@@ -259,20 +304,23 @@ void TestWindow::overwriteQuestionFromWorkerIsAnswered()
 
     const QString state = tableState(db());
     QSqlDatabase::removeDatabase(u"pencere"_s);
+    const QString pid = m_server.pid();
     QSignalSpy finished(m_window.get(), &TfmMain::operationFinished);
     clickTab(1);
-    m_window->chooseRestoreArchive(QDir(m_tool.filePath(u"Yedekler"_s)).filePath(archives().constFirst()));
+    m_window->chooseRestoreArchive(archive);
     auto *overwrite = child<QCheckBox>(u"cboverwrite"_s);
     QTest::mouseClick(overwrite, Qt::LeftButton, {}, QPoint(8, overwrite->height() / 2));
     QVERIFY(!child<QCheckBox>(u"cboverwrite"_s)->isChecked());
     QTest::mouseClick(child<QPushButton>(u"BitBtn1"_s), Qt::LeftButton);
     const OperationResult r = waitForOperation(finished);
     QTRY_COMPARE(seen.size(), 2);
-    QVERIFY2(r.status == StepResult::Status::Ok, qPrintable(r.message));
-    QVERIFY2(seen.first().contains(u"zaten var"_s), qPrintable(seen.first()));
-    QCOMPARE(seen.last(), u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s);
-    // "No to all" left every existing table file as it was.
+    QVERIFY2(r.status != StepResult::Status::Failed, qPrintable(r.message));
+    QVERIFY2(seen.first().contains(question), qPrintable(seen.first()));
+    QCOMPARE(seen.last(), outcome);
+    // "No" left every table file as it was; the whole-folder "no" did not even stop the server.
     QCOMPARE(tableState(db()), state);
+    if (archiveKind == u"whole"_s)
+        QCOMPARE(m_server.pid(), pid);
     QSqlDatabase::removeDatabase(u"pencere"_s);
 }
 

@@ -156,6 +156,11 @@ private Q_SLOTS:
                u"ON h.fatura_belge_no = d.fatura_belge_no WHERE h.id IS NULL"_s;
         QTest::newRow("invoice numbers are unique")
             << u"SELECT COUNT(*) - COUNT(DISTINCT fatura_belge_no) FROM kpx_fatura_hareket"_s;
+        QTest::newRow("a private group's rows name its lesson teacher, no other row names one")
+            << u"SELECT COUNT(*) FROM odeme o JOIN kursiyerler k ON k.id = o.OHKNo "
+               u"JOIN grub g ON g.GKNo = k.GrupKayitNo LEFT JOIN ogretmen t ON t.id = g.GDerseGirenOgretmen "
+               u"WHERE NOT (g.GKursTuru = 'Özel' AND o.Oogretmen <=> t.OAd "
+               u"OR g.GKursTuru <> 'Özel' AND o.Oogretmen IS NULL)"_s;
         QTest::newRow("a teacher's salary is also a payment to the teacher")
             << u"SELECT (SELECT COUNT(*) FROM kasa WHERE islem_konusu = 'Personel Maaş Ödemesi') - "
                u"(SELECT COUNT(*) FROM ogretmen_yapilan_odemeler)"_s;

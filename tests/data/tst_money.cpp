@@ -80,10 +80,58 @@ private Q_SLOTS:
         QCOMPARE(sum, Money::fromLira(1000));
         // A double from a driver does not carry binary noise into the amount.
         QCOMPARE(Money::fromVariant(QVariant(0.1 + 0.2)).toSqlString(), QStringLiteral("0.3000"));
-        QCOMPARE(Money::fromLira(100).mulDiv(18, 118).toSqlString(), QStringLiteral("15.2542"));
-        QCOMPARE(Money::parse(QStringLiteral("2,5"))->times(*Money::parse(QStringLiteral("3,3333"))).toSqlString(),
+        QCOMPARE(Money::fromLira(100).mulDiv(18, 118)->toSqlString(), QStringLiteral("15.2542"));
+        QCOMPARE(Money::parse(QStringLiteral("2,5"))->times(*Money::parse(QStringLiteral("3,3333")))->toSqlString(),
                  QStringLiteral("8.3332"));
         QCOMPARE(Money::fromUnits(12345).kurus(), 23);
+    }
+
+    // Fourteen whole digits is the edge; beyond it nothing is accepted, multiplied,
+    // added or read as a quiet 0.
+    void range_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("largest") << "99.999.999.999.999,9999" << true << false;
+        QTest::newRow("largest negative") << "-99999999999999.9999" << true << false;
+        QTest::newRow("rounds past the edge") << "99999999999999,99995" << false << true;
+        QTest::newRow("fifteen digits") << "100000000000000" << false << true;
+        QTest::newRow("twenty digits") << "12345678901234567890" << false << true;
+        QTest::newRow("junk is not too large") << "12x" << false << false;
+    }
+    void range()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(bool, tooLarge);
+        bool large = !tooLarge;
+        const auto m = Money::parse(text, &large);
+        QCOMPARE(m.has_value(), ok);
+        QCOMPARE(large, tooLarge);
+        if (ok) {
+            bool read = false;
+            QCOMPARE(Money::fromVariant(QVariant(m->toSqlString()), &read), *m);
+            QVERIFY(read);
+        }
+    }
+    void rangeArithmetic()
+    {
+        const Money big = *Money::parse(QStringLiteral("99999999999999"));
+        QVERIFY(!big.times(Money::fromLira(2)).has_value());
+        QVERIFY(!big.mulDiv(3, 2).has_value());
+        QVERIFY(!big.checkedAdd(Money::fromLira(1)).has_value());
+        QCOMPARE(*big.checkedAdd(-Money::fromLira(1)), *Money::parse(QStringLiteral("99999999999998")));
+        QVERIFY(!Money::fromLira(1).mulDiv(1, 0).has_value());
+        // a product far outside 64 bits is refused, not wrapped
+        QVERIFY(!big.times(big).has_value());
+        bool ok = true;
+        QCOMPARE(Money::fromVariant(QVariant(QStringLiteral("1000000000000000.0000")), &ok), Money());
+        QVERIFY(!ok);
+        QCOMPARE(Money::fromVariant(QVariant(qlonglong(1) << 62), &ok), Money());
+        QVERIFY(!ok);
+        QCOMPARE(Money::fromVariant(QVariant(1e20), &ok), Money());
+        QVERIFY(!ok);
     }
 };
 

@@ -213,7 +213,9 @@ private Q_SLOTS:
         QCOMPARE(indexes(db, u"kursiyerler"_s).value(u"ix_GrupKayitNo"_s), QStringList{u"GrupKayitNo"_s});
         QCOMPARE(indexes(db, u"odeme"_s).value(u"ix_OHKNo_OOdemeMiktari_OGetirdigiMiktar"_s),
                  (QStringList{u"OHKNo"_s, u"OOdemeMiktari"_s, u"OGetirdigiMiktar"_s}));
-        QCOMPARE(indexes(db, u"opduser"_s).value(u"ix_loginname"_s), QStringList{u"loginname"_s});
+        QCOMPARE(indexes(db, u"odeme"_s).value(u"ix_Oogretmen_OOdemeTarihi_OOdemeMiktari"_s),
+                 (QStringList{u"Oogretmen"_s, u"OOdemeTarihi"_s, u"OOdemeMiktari"_s}));
+        QCOMPARE(indexes(db, u"opduser"_s).value(u"ux_loginname"_s), QStringList{u"loginname"_s});
         QCOMPARE(indexes(db, u"sys_var"_s).value(u"PRIMARY"_s), QStringList{u"sys_name"_s});
     }
 
@@ -288,8 +290,18 @@ private Q_SLOTS:
                  u"Kitap,Defter"_s);
         QCOMPARE(indexes(db, u"opduser"_s).value(u"PRIMARY"_s), QStringList{u"id"_s});
         QCOMPARE(scalar(db, u"SELECT COUNT(DISTINCT id) FROM opduser"_s).toInt(), 2);
-        QCOMPARE(scalar(db, u"SELECT password FROM opduser WHERE yazma_izni = 'Yönetici'"_s).toString(),
-                 u"gizli"_s);
+        // the login name becomes unique and exact: the first row keeps the shared name,
+        // the other one, which could never log in, gets its own; the empty right level
+        // that meant an administrator is written out
+        QCOMPARE(scalar(db, u"SELECT GROUP_CONCAT(CONCAT(loginname, '=', password, '=', yazma_izni, '=', "
+                            u"KursiyerIzni, MuhasebeIzni, TeklifIzni) ORDER BY id)FROM opduser"_s)
+                     .toString(),
+                 u"admin=gizli=Yönetici=EvetEvetEvet,admin_2=baska=Yönetici=EvetEvetEvet"_s);
+        QCOMPARE(indexes(db, u"opduser"_s).value(u"ux_loginname"_s), QStringList{u"loginname"_s});
+        QCOMPARE(scalar(db, u"SELECT COLLATION_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                            u"AND TABLE_NAME = 'opduser' AND COLUMN_NAME = 'loginname'"_s)
+                     .toString(),
+                 u"utf8mb4_bin"_s);
 
         // the course's own payment types are kept; the empty kurum gets its row
         QCOMPARE(scalar(db, u"SELECT GROUP_CONCAT(Odeme_Turu_Aciklama) FROM odeme_turu"_s).toString(),

@@ -63,6 +63,7 @@ private Q_SLOTS:
         SingleInstance::setTerminationHandler([] { QFAIL("the program was ended"); });
         oturum().AdiSoyadi = u"Fatma Demir"_s;
         m_dm = TestDb::dataModule(this, m_db, &m_sink, &oturum());
+        TestDb::signInAdministrator(m_dm);
         TestDb::exec(m_db, u"DELETE FROM kurum"_s);
         TestDb::exec(m_db, u"INSERT INTO kurum (id, KSeri, KFaturaNo) VALUES (1, 'A', 300)"_s);
         TestDb::exec(m_db, u"INSERT INTO urunler (stok_kodu, stok_adi, birimi, kdv, satis_fiyati) VALUES "

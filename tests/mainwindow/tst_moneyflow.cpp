@@ -148,6 +148,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
         QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        TestDb::signInAdministrator(m_dm);
         // the receipts of a panel on its own go through a component of the test's
         m_report = new ReportComponent(this);
         m_report->setProgramFolder(m_dir.path());

@@ -69,6 +69,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
         QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        TestDb::signInAdministrator(m_dm);
         QSqlQuery q(TestDb::open());
         QVERIFY(
             q.exec(u"INSERT INTO kursiyerler (CuzdanAdiSoyadi) VALUES ('Şükrü Öztürk'), ('İlkay Çağlar')"_s));

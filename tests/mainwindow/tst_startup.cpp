@@ -123,6 +123,7 @@ private Q_SLOTS:
         addUser(u"eski"_s, u"EskiSifre"_s, QString(), false);
         addUser(u"firma"_s, u"firma1"_s, u"Yönetici"_s, true, u"Hayır"_s, u"Hayır"_s, u"Evet"_s);
         addUser(u"hicbiri"_s, u"h1"_s, u"Yönetici"_s, true, u"Hayır"_s, u"Hayır"_s, u"Hayır"_s);
+        addUser(u"bos"_s, QString(), u"Yönetici"_s, false);
 
         QVERIFY(m_http.listen(QHostAddress::LocalHost));
         connect(&m_http, &QTcpServer::newConnection, this, [this] {
@@ -158,6 +159,8 @@ private Q_SLOTS:
                                                << 0;
         QTest::newRow("wrong password ends") << u"mudur"_s << u"gizli-123"_s << int(QDialog::Rejected)
                                              << u"Yanlış şifre girdiniz, kapatılacak!!!"_s << 1;
+        QTest::newRow("empty stored password never opens") << u"bos"_s << QString() << int(QDialog::Rejected)
+                                                           << u"Yanlış şifre girdiniz, kapatılacak!!!"_s << 1;
     }
     void login()
     {
@@ -195,9 +198,12 @@ private Q_SLOTS:
             QVERIFY(q.exec(u"SELECT password FROM opduser WHERE loginname = 'eski'"_s) && q.next());
             QVERIFY(q.value(0).toString().startsWith(u"$argon2id$"_s));
         }
-        // An empty right level counts as an administrator.
+        // Rights fail closed: a right level written empty after the schema made the
+        // stored ones explicit counts as restricted, empty areas as hidden.
         QCOMPARE(session().YazmaIzni, QString());
-        QVERIFY(!(AccessRights{session().YazmaIzni, {}, {}, {}}.restricted()));
+        const AccessRights empty{session().YazmaIzni, {}, {}, {}};
+        QVERIFY(empty.restricted());
+        QVERIFY(empty.traineeHidden() && empty.accountingHidden() && empty.offersHidden());
     }
 
     void enterInPasswordMovesToOk()

@@ -84,6 +84,22 @@ TDataModule1 *dataModule(QObject *parent, const QSqlDatabase &db, MessageSink *s
     return dm;
 }
 
+void signInAdministrator(TDataModule1 *dm, const QString &login)
+{
+    QSqlQuery q(dm->database());
+    q.prepare(QStringLiteral("INSERT INTO opduser (loginname, name, yazma_izni, KursiyerIzni, MuhasebeIzni, TeklifIzni) "
+                             "SELECT ?, ?, 'Yönetici', 'Evet', 'Evet', 'Evet' FROM DUAL WHERE NOT EXISTS "
+                             "(SELECT 1 FROM opduser WHERE loginname = ?)"));
+    q.addBindValue(login);
+    q.addBindValue(login);
+    q.addBindValue(login);
+    if (!q.exec())
+        fatal(q.lastError().text());
+    dm->ZQuery_Users->setSql(QStringLiteral("Select * from opduser"));
+    if (!dm->ZQuery_Users->open() || !dm->ZQuery_Users->locate(QStringLiteral("loginname"), login))
+        fatal(QStringLiteral("the administrator row cannot be made current"));
+}
+
 void recreate()
 {
     const Params p = params();

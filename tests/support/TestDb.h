@@ -38,4 +38,8 @@ QVariant scalar(QSqlDatabase db, const QString &sql);
 TDataModule1 *dataModule(QObject *parent, const QSqlDatabase &db, MessageSink *sink = nullptr,
                          SessionValues *session = nullptr);
 
+// As the login leaves it: an administrator row with every area right, current in
+// the users dataset.
+void signInAdministrator(TDataModule1 *dm, const QString &login = QStringLiteral("mudur"));
+
 } // namespace TestDb

@@ -28,6 +28,30 @@ UserPrompter::OverwriteAnswer MessageBoxPrompter::askOverwrite(const QString &fi
     return answer;
 }
 
+bool MessageBoxPrompter::askReplaceDataFolder(const QString &folder)
+{
+    if (QThread::currentThread() == thread())
+        return askReplaceHere(folder);
+    bool answer = false;
+    QMetaObject::invokeMethod(
+        this, [&] { answer = askReplaceHere(folder); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+bool MessageBoxPrompter::askReplaceHere(const QString &folder)
+{
+    QMessageBox box(
+        QMessageBox::Question, m_window ? m_window->windowTitle() : QString(),
+        u"Yedek, veritabanı sunucusunun veri klasörünün tamamını içeriyor.\n\"%1\" klasöründeki "
+        u"bütün dosyalar yedekteki dosyalarla değiştirilecek.\nÜzerine yazılsın mı?"_s.arg(folder),
+        QMessageBox::NoButton, m_window);
+    QPushButton *yes = box.addButton(u"&Evet"_s, QMessageBox::YesRole);
+    QPushButton *no = box.addButton(u"&Hayır"_s, QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 UserPrompter::OverwriteAnswer MessageBoxPrompter::askHere(const QString &filePath)
 {
     QMessageBox box(QMessageBox::Question, m_window ? m_window->windowTitle() : QString(),

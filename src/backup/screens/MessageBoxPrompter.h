@@ -18,9 +18,11 @@ public:
     void information(const QString &text) override;
     void error(const QString &text) override;
     OverwriteAnswer askOverwrite(const QString &filePath) override;
+    bool askReplaceDataFolder(const QString &folder) override;
 
 private:
     OverwriteAnswer askHere(const QString &filePath);
+    bool askReplaceHere(const QString &folder);
 
     QPointer<QWidget> m_window;
 };

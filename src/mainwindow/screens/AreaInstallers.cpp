@@ -1,8 +1,10 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
+#include "mainwindow/screens/ExamListArea.h"
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/TeacherArea.h"
 #include "mainwindow/screens/TraineeArea.h"
 
 // One line per area; an area that has not landed yet leaves its commands disabled.
@@ -13,5 +15,7 @@ QList<AreaInstaller> areaInstallers()
         installTraineeArea,
         installMoneyArea,
         installInvoiceArea,
+        installTeacherArea,
+        installExamListArea,
     };
 }

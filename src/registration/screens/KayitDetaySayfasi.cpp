@@ -199,6 +199,8 @@ void KayitDetaySayfasi::urunSecildi()
 
 void KayitDetaySayfasi::satirHesapla()
 {
-    if (m_tur == Tur::Kitaplar && m_dataset->currentRow() >= 0 && !m_dataset->text(u"stok_kodu"_s).isEmpty())
-        BookLine::apply(*m_dataset);
+    QString hata;
+    if (m_tur == Tur::Kitaplar && m_dataset->currentRow() >= 0 && !m_dataset->text(u"stok_kodu"_s).isEmpty() &&
+        !BookLine::apply(*m_dataset, &hata) && !hata.isEmpty())
+        AppMessages::warning(hata, QString(), this);
 }

@@ -333,8 +333,13 @@ void TaksitOdemePaneli::fiyatMiktarDegisti()
         m_odeme->setValue(u"OOdemeMiktari"_s, yeni->toVariant());
         return;
     }
+    const std::optional<Money> carpim = fiyat.times(miktar);
+    if (!carpim) {
+        AppMessages::warning(Money::rangeMessage(), QString(), this);
+        return;
+    }
     if (AppMessages::ask(soru, MessageSink::Icon::Question, u"Ödeme Değişikliği"_s, this))
-        m_odeme->setValue(u"OOdemeMiktari"_s, fiyat.times(miktar).toVariant());
+        m_odeme->setValue(u"OOdemeMiktari"_s, carpim->toVariant());
 }
 
 void TaksitOdemePaneli::taksitle()
