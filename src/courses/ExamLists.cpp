@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/ListQueries.h"
-#include "mainwindow/LodraConUtil.h"
+#include "text/LodraConUtil.h"
 
 #include <QSet>
 #include <QSqlQuery>
