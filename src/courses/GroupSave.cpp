@@ -30,31 +30,34 @@ GroupSave::Result GroupSave::save(TDataModule1 &dm, QString *error)
     Dataset &g = *dm.ZQuery_Grublar;
     if (!g.isOpen() || g.currentRow() < 0)
         return Result::Refused;
-    if (!g.isEditing())
-        g.edit();
-    if (!g.post()) {
-        // The rules cancel a refused row themselves; a row still in edit failed to write.
-        if (!g.isEditing())
-            return Result::Refused;
-        if (error)
-            *error = g.lastError();
-        return Result::Failed;
-    }
-
     Dataset &k = *dm.ZQuery_Kursiyerler;
-    k.close();
-    k.clearParams();
-    k.setSql(u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup"_s);
-    k.setParam(u"grup"_s, g.value(u"GKNo"_s));
-    if (!k.open()) {
-        if (error)
-            *error = k.lastError();
-        return Result::Failed;
-    }
-    const QString state = g.text(u"GKursDurumu"_s);
-    bool walked = true;
+    bool walked = false;
     {
+        // The group row and its trainees are one write.
         Transaction t(dm.database());
+        if (!t.isActive()) {
+            if (error)
+                *error = t.lastError();
+            return Result::Failed;
+        }
+        if (!g.isEditing())
+            g.edit();
+        if (!g.post()) {
+            // The rules cancel a refused row themselves; a row still in edit failed to write.
+            if (!g.isEditing())
+                return Result::Refused;
+            if (error)
+                *error = g.lastError();
+            return Result::Failed;
+        }
+        k.close();
+        k.clearParams();
+        k.setSql(u"SELECT * FROM kursiyerler WHERE GrupKayitNo = :grup"_s);
+        k.setParam(u"grup"_s, g.value(u"GKNo"_s));
+        walked = k.open();
+        if (!walked && error)
+            *error = k.lastError();
+        const QString state = g.text(u"GKursDurumu"_s);
         for (int r = 0; walked && r < k.recordCount(); ++r) {
             k.setCurrentRow(r);
             k.edit();
@@ -79,7 +82,10 @@ GroupSave::Result GroupSave::save(TDataModule1 &dm, QString *error)
         }
     }
     if (!walked) {
-        k.refresh(); // rolled back: show the rows as stored
+        // Rolled back: show the group and its trainees as stored.
+        g.refresh();
+        if (k.isOpen())
+            k.refresh();
         return Result::Failed;
     }
     k.first();

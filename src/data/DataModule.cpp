@@ -67,7 +67,9 @@ bool TDataModule1::connectDatabase(const ConnectionParams &p, QString *error)
         db.setDatabaseName(p.database);
         db.setUserName(p.user);
         db.setPassword(p.password);
-        db.setConnectOptions(u"MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_RECONNECT=1"_s);
+        // Never reconnect by itself: the rest of a broken transaction would run on in
+        // autocommit and be stored without its first part.
+        db.setConnectOptions(u"MYSQL_OPT_CONNECT_TIMEOUT=5"_s);
         if (!ClientGuard::configure(db, p.host, p.port, p.sslCa, error))
             return false;
         if (!db.open()) {

@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/DbSession.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/SideConnection.h"
@@ -209,22 +210,23 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
                        const std::function<void()> &executed)
 {
     QSqlDatabase db = database();
+    if (!Transaction::isOpen(db) && !Transaction::reconnectIfLost(db, &m_lastError))
+        return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList names;
     const QString sqlText = toPositional(effectiveSql(), names);
-    if (!q.prepare(sqlText)) {
+    // A connection found lost here is reported by the statement runner.
+    if (!q.prepare(sqlText) && !DbSession::isConnectionLost(q.lastError())) {
         m_lastError = q.lastError().text();
         return false;
     }
     for (const QVariant &v : bindValues(names))
         q.addBindValue(v);
     ++m_statements;
-    if (!q.exec()) {
-        m_lastError = q.lastError().text();
+    if (!Transaction::exec(q, &m_lastError))
         return false;
-    }
     if (executed)
         executed();
     const QSqlRecord rec = q.record();
@@ -791,6 +793,10 @@ bool Dataset::post()
         values.append(v);
     }
 
+    if (!Transaction::isOpen(database()) && !Transaction::reconnectIfLost(database(), &m_lastError)) {
+        report(m_lastError);
+        return false;
+    }
     QSqlQuery q(database());
     QString sql;
     const QVariant oldKey = inserting ? QVariant() : keyValue(m_current);
@@ -826,8 +832,9 @@ bool Dataset::post()
     if (!inserting)
         q.addBindValue(toDatabase(oldKey));
     ++m_statements;
-    if (!q.exec()) {
-        report(q.lastError().text());
+    QString error;
+    if (!Transaction::exec(q, &error)) {
+        report(error);
         return false;
     }
     QVariant newKey = oldKey;
@@ -893,12 +900,17 @@ bool Dataset::remove()
         report(u"Bu kayıt silinemez."_s);
         return false;
     }
+    QString error;
+    if (!Transaction::isOpen(database()) && !Transaction::reconnectIfLost(database(), &error)) {
+        report(error);
+        return false;
+    }
     QSqlQuery q(database());
     q.prepare(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(quoted(m_baseTable), quoted(m_keyField)));
     q.addBindValue(toDatabase(key));
     ++m_statements;
-    if (!q.exec()) {
-        report(q.lastError().text());
+    if (!Transaction::exec(q, &error)) {
+        report(error);
         return false;
     }
     const int row = m_current;

@@ -1,11 +1,24 @@
 #include "data/RunningNumbers.h"
 
+#include "data/Transaction.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace RunningNumbers {
+
+namespace {
+bool run(QSqlQuery &q, const QString &sql, QString *error)
+{
+    if (q.prepare(sql))
+        return Transaction::exec(q, error);
+    if (error)
+        *error = Transaction::errorText(q.lastError());
+    return false;
+}
+} // namespace
 
 QString columnName(Counter c)
 {
@@ -31,28 +44,31 @@ std::optional<qint64> next(QSqlDatabase db, Counter c, QString *error)
     // The course row is the one with the lowest id, as every reader takes it.
     const QString sql = u"UPDATE kurum SET `%1` = LAST_INSERT_ID(COALESCE(`%1`, 0) + 1) "
                         u"ORDER BY id LIMIT 1"_s.arg(col);
-    if (!q.exec(sql)) {
-        if (error)
-            *error = q.lastError().text();
+    if (!run(q, sql, error))
         return std::nullopt;
-    }
     if (q.numRowsAffected() < 1) {
         if (error)
             *error = u"Kurum bilgileri bulunamadı; numara verilemedi."_s;
         return std::nullopt;
     }
-    if (!q.exec(u"SELECT LAST_INSERT_ID()"_s) || !q.next()) {
+    if (!run(q, u"SELECT LAST_INSERT_ID()"_s, error))
+        return std::nullopt;
+    // Zero comes back when the value was asked on another session than the one that
+    // drew it: never a number to print on a receipt.
+    const qint64 no = q.next() ? q.value(0).toLongLong() : 0;
+    if (no <= 0) {
         if (error)
-            *error = q.lastError().text();
+            *error = u"Sıradaki numara alınamadı; işlem kaydedilmedi."_s;
         return std::nullopt;
     }
-    return q.value(0).toLongLong();
+    return no;
 }
 
 std::optional<qint64> current(QSqlDatabase db, Counter c, QString *error)
 {
     QSqlQuery q(db);
-    if (!q.exec(u"SELECT COALESCE(`%1`, 0) FROM kurum ORDER BY id LIMIT 1"_s.arg(columnName(c))) || !q.next()) {
+    if (!q.exec(u"SELECT COALESCE(`%1`, 0) FROM kurum ORDER BY id LIMIT 1"_s.arg(columnName(c))) ||
+        !q.next()) {
         if (error)
             *error = q.lastError().isValid() ? q.lastError().text() : u"Kurum bilgileri bulunamadı."_s;
         return std::nullopt;

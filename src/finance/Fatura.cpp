@@ -23,7 +23,7 @@ Fatura::Sonuc hata(const QString &text)
 
 Fatura::Sonuc sqlHatasi(const QSqlQuery &q)
 {
-    return hata(q.lastError().text());
+    return hata(Transaction::errorText(q.lastError()));
 }
 
 QVariant metin(const QString &s)
@@ -64,7 +64,7 @@ bool ekleBaslik(QSqlQuery &q, const FaturaBaslik &b, const FaturaHesap::Toplamla
     q.bindValue(u":genel"_s, t.genelToplam.toVariant());
     q.bindValue(u":yazi"_s, yaziyla.left(100));
     q.bindValue(u":dahil"_s, b.kdvDahil ? u"Evet"_s : u"Hayır"_s);
-    return q.exec();
+    return Transaction::exec(q);
 }
 
 bool ekleSatir(QSqlQuery &q, const FaturaBaslik &b, const FaturaSatiri &s, const FaturaHesap::Satir &h)
@@ -94,7 +94,7 @@ bool ekleSatir(QSqlQuery &q, const FaturaBaslik &b, const FaturaSatiri &s, const
     q.bindValue(u":ind"_s, s.kalemYuzdeIndirimi.toVariant());
     q.bindValue(u":indirimli"_s, h.indirimliTutari.toVariant());
     q.bindValue(u":satir"_s, h.satirToplami.toVariant());
-    return q.exec();
+    return Transaction::exec(q);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ std::optional<Fatura::Cari> Fatura::cari(QSqlDatabase db, int gc, const QString 
     else
         return std::nullopt;
     q.bindValue(u":id"_s, kod);
-    if (!q.exec() || !q.next())
+    if (!Transaction::exec(q) || !q.next())
         return std::nullopt;
     return Cari{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
@@ -149,7 +149,7 @@ Fatura::Sonuc Fatura::kaydet(QSqlDatabase db, FaturaBaslik baslik, QList<FaturaS
             continue;
         q.prepare(u"SELECT stok_adi, birimi FROM urunler WHERE stok_kodu = :kod"_s);
         q.bindValue(u":kod"_s, s.stokKodu);
-        if (!q.exec())
+        if (!Transaction::exec(q))
             return sqlHatasi(q);
         if (!q.next())
             return hata(u"\"%1\" stok kodlu ürün bulunamadı!"_s.arg(s.stokKodu));
@@ -198,7 +198,7 @@ Fatura::Sonuc Fatura::sil(QSqlDatabase db, qint64 faturaId)
     QSqlQuery q(db);
     q.prepare(u"SELECT fatura_belge_no FROM kpx_fatura_hareket WHERE id = :id FOR UPDATE"_s);
     q.bindValue(u":id"_s, faturaId);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
     if (!q.next())
         return hata(u"Fatura kaydı bulunamadı!"_s);
@@ -207,17 +207,17 @@ Fatura::Sonuc Fatura::sil(QSqlDatabase db, qint64 faturaId)
     // carries the same supplier number keeps its lines
     q.prepare(u"SELECT COUNT(*) FROM kpx_fatura_hareket WHERE fatura_belge_no = :no"_s);
     q.bindValue(u":no"_s, no);
-    if (!q.exec() || !q.next())
+    if (!Transaction::exec(q) || !q.next())
         return sqlHatasi(q);
     if (q.value(0).toInt() == 1) {
         q.prepare(u"DELETE FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = :no"_s);
         q.bindValue(u":no"_s, no);
-        if (!q.exec())
+        if (!Transaction::exec(q))
             return sqlHatasi(q);
     }
     q.prepare(u"DELETE FROM kpx_fatura_hareket WHERE id = :id"_s);
     q.bindValue(u":id"_s, faturaId);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
     if (!t.commit())
         return hata(t.lastError());
@@ -239,7 +239,7 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
     q.prepare(
         u"SELECT OHKNo, OFaturaNo, OFaturaMiktari, OFaturaTarihi FROM odeme WHERE OKNo = :okno FOR UPDATE"_s);
     q.bindValue(u":okno"_s, okno);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
     if (!q.next())
         return hata(u"Taksit kaydı bulunamadı!"_s);
@@ -259,7 +259,7 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
     q.prepare(
         u"SELECT stok_kodu, stok_adi, birimi, kdv FROM urunler WHERE stok_adi = :ad ORDER BY stok_kodu LIMIT 1"_s);
     q.bindValue(u":ad"_s, u"KURS ÜCRETİ"_s);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
     if (!q.next())
         return hata(kursUcretiYokMesaji());
@@ -276,7 +276,7 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
     q.prepare(u"SELECT id, FaturaUnvani, FaturaAdresi, FaturaVergiDairesi, FaturaVergiNo, CepTel1 "
               u"FROM kursiyerler WHERE id = :id"_s);
     q.bindValue(u":id"_s, kursiyerId);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
     if (!q.next())
         return hata(u"Taksitin kursiyeri bulunamadı!"_s);
@@ -306,7 +306,7 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
     q.bindValue(u":seri"_s, seri);
     q.bindValue(u":yazi"_s, LodraConUtil::TutariYaziyaCevir(u"TL"_s, u"Krş"_s, 2, miktar).left(100));
     q.bindValue(u":okno"_s, okno);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
 
     const FaturaHesap::Satir h = FaturaHesap::kdvDahilSatir(satir.miktar, satir.birimFiyati, satir.kdv);
@@ -321,7 +321,7 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
     q.prepare(u"UPDATE kursiyerler SET Fatura_No = :no WHERE id = :id"_s);
     q.bindValue(u":no"_s, b.faturaBelgeNo);
     q.bindValue(u":id"_s, kursiyerId);
-    if (!q.exec())
+    if (!Transaction::exec(q))
         return sqlHatasi(q);
     if (!t.commit())
         return hata(t.lastError());

@@ -159,6 +159,11 @@ std::optional<PesinatSonucu> pesinatlariIsle(QSqlDatabase db, const QList<int> &
             const int id = k.value(0).toInt();
             const Money pesinat = Money::fromVariant(k.value(1));
             Transaction t(db);
+            if (!t.isActive()) {
+                if (error)
+                    *error = t.lastError();
+                return std::nullopt;
+            }
             QSqlQuery q(db);
             // a paid row of exactly the down payment means an earlier run (or the
             // plan's down payment) recorded it already

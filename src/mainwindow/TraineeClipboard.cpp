@@ -166,11 +166,13 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
     const QVariant target = group.value(u"GKNo"_s);
     {
         Transaction t(db);
+        if (!t.isActive())
+            return fail(error, t.lastError());
         QSqlQuery q(db);
         q.prepare(u"SELECT GrupKayitNo FROM kursiyerler WHERE id = ? FOR UPDATE"_s);
         q.addBindValue(m_cutId);
-        if (!q.exec())
-            return fail(error, q.lastError().text());
+        if (!Transaction::exec(q))
+            return fail(error, Transaction::errorText(q.lastError()));
         if (!q.next())
             return fail(error, u"Kesilen kursiyer kaydı artık yok; yapıştırılamadı."_s);
         const QVariant source = q.value(0);
@@ -179,8 +181,8 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
                   u"AND COALESCE(KaydiSilindi, '') <> 'Evet'"_s);
         q.addBindValue(target);
         q.addBindValue(m_cutId);
-        if (!q.exec() || !q.next())
-            return fail(error, q.lastError().text());
+        if (!Transaction::exec(q) || !q.next())
+            return fail(error, Transaction::errorText(q.lastError()));
         const int nextNo = q.value(0).toInt();
 
         q.prepare(
@@ -192,8 +194,8 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
             q.addBindValue(group.value(QString::fromLatin1(f)));
         q.addBindValue(nextNo);
         q.addBindValue(m_cutId);
-        if (!q.exec())
-            return fail(error, q.lastError().text());
+        if (!Transaction::exec(q))
+            return fail(error, Transaction::errorText(q.lastError()));
 
         // The group it left is numbered again without a gap.
         if (source != target && !source.isNull()) {
@@ -202,16 +204,16 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
                 u"SELECT id FROM kursiyerler WHERE GrupKayitNo = ? AND COALESCE(KaydiSilindi, '') <> 'Evet' "
                 u"ORDER BY SiraNo, id"_s);
             ids.addBindValue(source);
-            if (!ids.exec())
-                return fail(error, ids.lastError().text());
+            if (!Transaction::exec(ids))
+                return fail(error, Transaction::errorText(ids.lastError()));
             QSqlQuery up(db);
             up.prepare(u"UPDATE kursiyerler SET SiraNo = ? WHERE id = ?"_s);
             int n = 0;
             while (ids.next()) {
                 up.addBindValue(++n);
                 up.addBindValue(ids.value(0));
-                if (!up.exec())
-                    return fail(error, up.lastError().text());
+                if (!Transaction::exec(up))
+                    return fail(error, Transaction::errorText(up.lastError()));
             }
         }
         if (!t.commit())

@@ -215,6 +215,11 @@ bool TraineeLists::deleteGroup(QSqlDatabase db, const QVariant &groupNo, QString
     }
     // Photos stay: they belong to an identity number, which other records may share.
     Transaction t(db);
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
     const QString trainees = u"(SELECT id FROM kursiyerler WHERE GrupKayitNo = ?)"_s;
     const QStringList statements{
         u"DELETE FROM odeme WHERE OHKNo IN "_s + trainees,
@@ -228,11 +233,8 @@ bool TraineeLists::deleteGroup(QSqlDatabase db, const QVariant &groupNo, QString
         QSqlQuery q(db);
         q.prepare(sql);
         q.addBindValue(groupNo);
-        if (!q.exec()) {
-            if (error)
-                *error = q.lastError().text();
+        if (!Transaction::exec(q, error))
             return false;
-        }
     }
     if (!t.commit()) {
         if (error)
