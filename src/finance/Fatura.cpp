@@ -41,7 +41,7 @@ bool ekleBaslik(QSqlQuery &q, const FaturaBaslik &b, const FaturaHesap::Toplamla
         u"stok_giris_islendi_mi) "
         u"VALUES (:gc, :no, :ft, :ft, :vade, :ck, :ca, :adres, :vd, :vn, :a, :a1, :a2, :depo, :login, :udt, "
         u"0, "
-        u":brut, 0, :brut, :kdv, :kdv1, :kdv2, :genel, :yazi, :dahil, 'Hayır')"_s);
+        u":brut, :isk, :ara, :kdv, :kdv1, :kdv2, :genel, :yazi, :dahil, 'Hayır')"_s);
     q.bindValue(u":gc"_s, b.gc);
     q.bindValue(u":no"_s, b.faturaBelgeNo);
     q.bindValue(u":ft"_s, b.faturaTarihi);
@@ -58,6 +58,8 @@ bool ekleBaslik(QSqlQuery &q, const FaturaBaslik &b, const FaturaHesap::Toplamla
     q.bindValue(u":login"_s, metin(b.loginname.left(20)));
     q.bindValue(u":udt"_s, QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm:ss"_s));
     q.bindValue(u":brut"_s, t.brutToplam.toVariant());
+    q.bindValue(u":isk"_s, t.toplamIskonto.toVariant());
+    q.bindValue(u":ara"_s, t.iskontoluAraToplam.toVariant());
     q.bindValue(u":kdv"_s, t.kdvToplami.toVariant());
     q.bindValue(u":kdv1"_s, t.kdvToplami1.toVariant());
     q.bindValue(u":kdv2"_s, t.kdvToplami2.toVariant());

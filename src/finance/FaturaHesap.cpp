@@ -1,5 +1,7 @@
 #include "finance/FaturaHesap.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace FaturaHesap {
@@ -54,7 +56,7 @@ Satir kdvHaricSatir(Money miktar, Money birimFiyati, Money kdvOrani)
     return s;
 }
 
-Toplamlar toplamlar(const QList<Satir> &satirlar)
+Toplamlar toplamlar(const QList<Satir> &satirlar, Money iskontoYuzdesi)
 {
     Toplamlar t;
     const auto topla = [&t](Money a, Money b) {
@@ -63,13 +65,26 @@ Toplamlar toplamlar(const QList<Satir> &satirlar)
             t.tasma = true;
         return s.value_or(Money());
     };
+    Money kdv;
     for (const Satir &s : satirlar) {
         t.tasma = t.tasma || s.tasma;
         t.brutToplam = topla(t.brutToplam, s.indirimliTutari);
-        t.kdvToplami1 = topla(t.kdvToplami1, s.kdvTutari);
+        kdv = topla(kdv, s.kdvTutari);
     }
+    // a percent outside 0-100 is no discount a course can give
+    const std::int64_t yuz = 100 * Money::Scale;
+    const std::int64_t oran = std::clamp<std::int64_t>(iskontoYuzdesi.units(), 0, yuz);
+    const auto kalan = [&t, oran, yuz](Money m) {
+        const std::optional<Money> r = m.mulDiv(yuz - oran, yuz);
+        if (!r)
+            t.tasma = true;
+        return r.value_or(Money());
+    };
+    t.iskontoluAraToplam = kalan(t.brutToplam);
+    t.toplamIskonto = t.brutToplam - t.iskontoluAraToplam;
+    t.kdvToplami1 = kalan(kdv);
     t.kdvToplami = topla(t.kdvToplami1, t.kdvToplami2);
-    t.genelToplam = topla(t.brutToplam, t.kdvToplami);
+    t.genelToplam = topla(t.iskontoluAraToplam, t.kdvToplami);
     return t;
 }
 

@@ -32,7 +32,9 @@ Satir kdvHaricSatir(Money miktar, Money birimFiyati, Money kdvOrani);
 
 struct Toplamlar
 {
-    Money brutToplam;
+    Money brutToplam;         // nets of the lines before the invoice discount
+    Money toplamIskonto;      // "İskonto": the discount percent of the nets
+    Money iskontoluAraToplam; // "Ara Toplam": the nets less the discount
     Money kdvToplami1;
     Money kdvToplami2;
     Money kdvToplami;
@@ -40,8 +42,9 @@ struct Toplamlar
     bool tasma = false; // a line or a sum left the amount range
 };
 
-// Header totals: the nets and the VAT of every line; the grand total is their sum.
-Toplamlar toplamlar(const QList<Satir> &satirlar);
+// Header totals: the nets and the VAT of every line, less the invoice discount
+// ("İskonto %", 0-100) on both; the grand total is the discounted net plus its VAT.
+Toplamlar toplamlar(const QList<Satir> &satirlar, Money iskontoYuzdesi = Money());
 
 // Filling a line from a product chosen by name: sales invoices take the sale
 // price, purchase invoices the purchase price; the unit is always "Adet".

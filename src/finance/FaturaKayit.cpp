@@ -154,10 +154,15 @@ void toplamlariYaz(Dataset &baslik, const Dataset &satirlar)
         s.indirimliTutari = Money::fromVariant(satirlar.value(r, u"indirimli_tutari"_s));
         list.append(s);
     }
-    const FaturaHesap::Toplamlar t = FaturaHesap::toplamlar(list);
+    const Money iskonto = baslik.isNull(u"indirim_yuzde_orani"_s)
+                              ? Money()
+                              : Money::fromVariant(baslik.value(u"indirim_yuzde_orani"_s));
+    const FaturaHesap::Toplamlar t = FaturaHesap::toplamlar(list, iskonto);
     if (!duzenle(baslik))
         return;
     baslik.setValue(u"brut_toplam"_s, para(t.brutToplam));
+    baslik.setValue(u"toplam_iskonto"_s, para(t.toplamIskonto));
+    baslik.setValue(u"iskontolu_ara_toplam"_s, para(t.iskontoluAraToplam));
     baslik.setValue(u"kdv_toplami_1"_s, para(t.kdvToplami1));
     baslik.setValue(u"kdv_toplami_2"_s, para(t.kdvToplami2));
     baslik.setValue(u"kdv_toplami"_s, para(t.kdvToplami));

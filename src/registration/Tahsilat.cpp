@@ -325,6 +325,20 @@ std::optional<MakbuzNumarasi> Tahsilat::makbuzNumaralaBirKez(QSqlDatabase db, in
     }
     if (!satiriOku(db, okNo, error))
         return std::nullopt;
+    // a receipt printed again keeps the number it was given the first time
+    QSqlQuery eski(db);
+    eski.prepare(u"SELECT OTahsilatMakbuzuSeri, OTahsilatMakbuzuNo FROM odeme WHERE OKNo = ? FOR UPDATE"_s);
+    eski.addBindValue(okNo);
+    if (!Transaction::exec(eski, error))
+        return std::nullopt;
+    if (eski.next() && !eski.value(1).toString().trimmed().isEmpty()) {
+        if (!t.commit()) {
+            if (error)
+                *error = t.lastError();
+            return std::nullopt;
+        }
+        return MakbuzNumarasi{eski.value(0).toString(), eski.value(1).toString()};
+    }
     const auto no = RunningNumbers::next(db, RunningNumbers::Counter::MakbuzNo, error);
     if (!no)
         return std::nullopt;

@@ -72,7 +72,8 @@ public:
 
     // Stores the brought amount in words ("TL"/"Krş") on the row.
     static bool makbuzYaziyla(QSqlDatabase db, int okNo, QString *error);
-    // Draws the next receipt number and stores it with the series on the row.
+    // Draws the next receipt number and stores it with the series on the row; a row
+    // that has one already keeps it.
     static std::optional<MakbuzNumarasi> makbuzNumarala(QSqlDatabase db, int okNo, QString *error);
     // The receipt template filled with the row, its trainee and the course, as a PDF.
     static bool makbuzPdf(QSqlDatabase db, int okNo, const QString &templatePath, const QString &pdfPath,

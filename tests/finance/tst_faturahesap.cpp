@@ -94,6 +94,47 @@ private Q_SLOTS:
         QCOMPARE(FaturaHesap::toplamlar({}).genelToplam, Money());
     }
 
+    // The invoice discount on the nets and on their VAT, worked out by hand.
+    void iskonto_data()
+    {
+        QTest::addColumn<bool>("kdvDahil");
+        QTest::addColumn<QString>("yuzde");
+        QTest::addColumn<QString>("brut");
+        QTest::addColumn<QString>("iskonto");
+        QTest::addColumn<QString>("araToplam");
+        QTest::addColumn<QString>("kdv");
+        QTest::addColumn<QString>("genel");
+        // 2 x 100 at 18 % on top, and 1 x 50 at 8 %: nets 250, VAT 36 + 4
+        QTest::newRow("VAT on top, no discount") << false << u"0"_s << u"250.0000"_s << u"0.0000"_s
+                                                 << u"250.0000"_s << u"40.0000"_s << u"290.0000"_s;
+        QTest::newRow("VAT on top, 10 %") << false << u"10"_s << u"250.0000"_s << u"25.0000"_s
+                                          << u"225.0000"_s << u"36.0000"_s << u"261.0000"_s;
+        // 2 x 118 and 1 x 54 with VAT inside: nets 200 + 50, VAT 36 + 4
+        QTest::newRow("VAT inside, no discount") << true << u"0"_s << u"250.0000"_s << u"0.0000"_s
+                                                 << u"250.0000"_s << u"40.0000"_s << u"290.0000"_s;
+        QTest::newRow("VAT inside, 25 %") << true << u"25"_s << u"250.0000"_s << u"62.5000"_s << u"187.5000"_s
+                                          << u"30.0000"_s << u"217.5000"_s;
+        QTest::newRow("VAT inside, 100 %") << true << u"100"_s << u"250.0000"_s << u"250.0000"_s
+                                           << u"0.0000"_s << u"0.0000"_s << u"0.0000"_s;
+    }
+    void iskonto()
+    {
+        QFETCH(bool, kdvDahil);
+        QFETCH(QString, yuzde);
+        const QList<FaturaHesap::Satir> satirlar =
+            kdvDahil ? QList<FaturaHesap::Satir>{FaturaHesap::kdvDahilSatir(m("2"), m("118"), m("18")),
+                                                 FaturaHesap::kdvDahilSatir(m("1"), m("54"), m("8"))}
+                     : QList<FaturaHesap::Satir>{FaturaHesap::kdvHaricSatir(m("2"), m("100"), m("18")),
+                                                 FaturaHesap::kdvHaricSatir(m("1"), m("50"), m("8"))};
+        const auto t = FaturaHesap::toplamlar(satirlar, *Money::parse(yuzde));
+        QVERIFY(!t.tasma);
+        QTEST(t.brutToplam.toPlain(4), "brut");
+        QTEST(t.toplamIskonto.toPlain(4), "iskonto");
+        QTEST(t.iskontoluAraToplam.toPlain(4), "araToplam");
+        QTEST(t.kdvToplami.toPlain(4), "kdv");
+        QTEST(t.genelToplam.toPlain(4), "genel");
+    }
+
     void urunSecimi_data()
     {
         QTest::addColumn<int>("gc");

@@ -306,6 +306,12 @@ private Q_SLOTS:
         QCOMPARE(RunningNumbers::current(m_db, RunningNumbers::Counter::MakbuzNo), std::optional<qint64>(43));
         QCOMPARE(scalar(u"SELECT OTahsilatMakbuzuNo FROM odeme WHERE OKNo = ?"_s, rows[1]).toString(),
                  u"43"_s);
+        // printed again: the same number, none drawn
+        const auto again = Tahsilat::makbuzNumarala(m_db, rows[0], &error);
+        QVERIFY2(again, qPrintable(error));
+        QCOMPARE(again->no, u"42"_s);
+        QCOMPARE(again->seri, u"AB"_s);
+        QCOMPARE(RunningNumbers::current(m_db, RunningNumbers::Counter::MakbuzNo), std::optional<qint64>(43));
         QCOMPARE(scalar(u"SELECT OTahsilatMakbuzuSeri FROM odeme WHERE OKNo = ?"_s, rows[1]).toString(),
                  u"AB"_s);
         TestDb::exec(m_db, u"UPDATE kurum SET KurumKMakbuzNo = 41"_s);
