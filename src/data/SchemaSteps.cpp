@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +37,7 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantList &params, QStri
         return false;
     }
     if (out)
-        *out = q;
+        *out = std::move(q);
     return true;
 }
 

@@ -109,6 +109,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
         QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        TestDb::signInAdministrator(m_dm);
         QSqlDatabase db = TestDb::open();
         TestDb::exec(db, u"DELETE FROM kurum"_s);
         TestDb::exec(db, u"INSERT INTO kurum (id, KKursAdi1, KKursMuduru, KKursKodu) VALUES "

@@ -211,6 +211,8 @@ private Q_SLOTS:
     {
         runLogin(
             [](TKullaniciGirisiFormu &d) {
+                // focus lives in the active window; earlier dialogs of this run may have left none
+                QApplication::setActiveWindow(&d);
                 d.cxMaskEdit1->setFocus();
                 QTest::keyClick(d.cxMaskEdit1, Qt::Key_Return);
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d.cxButton3));
