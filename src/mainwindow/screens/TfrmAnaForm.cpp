@@ -11,7 +11,7 @@
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/Ribbon.h"
 #include "messaging/MessagingLists.h"
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 #include "report/ReportComponent.h"
 #include "report/ReportWrappers.h"
 #include "session/AyarDosyalari.h"
