@@ -8,7 +8,7 @@
 #include "data/Money.h"
 #include "finance/Kasa.h"
 #include "generator/BenchConnection.h"
-#include "mainwindow/TaksitListeleri.h"
+#include "mainwindow/InstalmentLists.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,7 +21,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using namespace TaksitListeleri;
+using namespace InstalmentLists;
 
 namespace {
 

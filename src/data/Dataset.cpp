@@ -1,5 +1,6 @@
 #include "data/Dataset.h"
 
+#include "data/DatasetSql.h"
 #include "data/DbSession.h"
 #include "data/Money.h"
 #include "data/Schema.h"
@@ -26,13 +27,6 @@ QString keyText(const QVariant &v)
     if (v.metaType() == QMetaType::fromType<Money>())
         return v.value<Money>().toSqlString();
     return v.toString();
-}
-
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    s.replace(u'`', u"``"_s);
-    return u'`' + s + u'`';
 }
 } // namespace
 
@@ -69,11 +63,6 @@ void Dataset::setSql(const QString &sql)
             }
         }
     }
-}
-
-void Dataset::setParam(const QString &name, const QVariant &value)
-{
-    m_params.insert(name.startsWith(u':') ? name : u':' + name, value);
 }
 
 void Dataset::setBaseTable(const QString &table, const QString &keyField)
@@ -136,16 +125,6 @@ void Dataset::masterMoved()
         open();
 }
 
-QString Dataset::effectiveSql() const
-{
-    if (!m_master)
-        return m_sql;
-    // Wrapped as a derived table, which the server merges back into the query, so
-    // the link column's index is still used.
-    return u"SELECT * FROM (%1) AS vn7_detail WHERE vn7_detail.%2 = :vn7_master_key"_s.arg(
-        m_sql, quoted(m_linkField));
-}
-
 void Dataset::report(const QString &error)
 {
     m_lastError = error;
@@ -162,50 +141,6 @@ QVariant Dataset::fromDatabase(const QVariant &v, QMetaType type)
     return v;
 }
 
-QVariant Dataset::toDatabase(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QVariant();
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().toSqlString();
-    return v;
-}
-
-// Named parameters become positional ones here, so one name may stand in several
-// places of a statement (a union over the same account, say).
-static QString toPositional(const QString &sql, QStringList &names)
-{
-    QString out;
-    out.reserve(sql.size());
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            quote = c;
-            out += c;
-            continue;
-        }
-        if (c == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_') &&
-            (i == 0 || sql[i - 1] != u':')) {
-            int j = i + 1;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
-                ++j;
-            names.append(sql.mid(i, j - i));
-            out += u'?';
-            i = j - 1;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields,
                        const std::function<void()> &executed)
 {
@@ -216,7 +151,7 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList names;
-    const QString sqlText = toPositional(effectiveSql(), names);
+    const QString sqlText = DatasetSql::toPositional(effectiveSql(), names);
     // A connection found lost here is reported by the statement runner.
     if (!q.prepare(sqlText) && !DbSession::isConnectionLost(q.lastError())) {
         m_lastError = q.lastError().text();
@@ -269,135 +204,6 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
         m_lastError = q.lastError().text();
         return false;
     }
-    return true;
-}
-
-QVariantList Dataset::bindValues(const QStringList &names) const
-{
-    QVariantList values;
-    values.reserve(names.size());
-    for (const QString &n : names) {
-        if (n == u":vn7_master_key"_s) {
-            const QVariant key = m_master && m_master->isOpen() && m_master->currentRow() >= 0
-                                     ? m_master->value(m_masterKeyField)
-                                     : QVariant();
-            // No master row: nothing can match.
-            values.append(key.isNull() ? QVariant(QMetaType::fromType<int>()) : toDatabase(key));
-        } else {
-            values.append(toDatabase(m_params.value(n)));
-        }
-    }
-    return values;
-}
-
-// Shared by open() and the side thread; the side thread writes it until `done` ends.
-struct Dataset::SideRun
-{
-    std::shared_future<void> done;
-    QStringList fields;
-    bool ok = false;
-    QHash<qlonglong, qsizetype> rowOf; // key -> first of its fields.size() values
-    QList<QVariant> values;
-};
-
-std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
-{
-    // Another connection cannot see what this one's transaction has not committed.
-    if (!m_sideCompute || m_keyField.isEmpty() || Transaction::isOpen(database()))
-        return nullptr;
-    const std::optional<SideCompute> side = m_sideCompute();
-    if (!side || side->fields.isEmpty())
-        return nullptr;
-    QStringList names;
-    const QString sql = toPositional(side->sql.arg(effectiveSql()), names);
-    const QVariantList binds = bindValues(names);
-    auto run = std::make_shared<SideRun>();
-    run->fields = side->fields;
-    const int width = int(side->fields.size());
-    QList<bool> moneyField(width);
-    for (int i = 0; i < width; ++i)
-        for (const Field &f : std::as_const(m_extraFields))
-            if (f.name.compare(run->fields[i], Qt::CaseInsensitive) == 0)
-                moneyField[i] = f.type == QMetaType::fromType<Money>();
-    ++m_statements;
-    run->done = SideConnection::run(SideConnection::paramsOf(database()), [run, sql, binds, moneyField, width](
-                                                                               QSqlDatabase &db) {
-        if (!db.isOpen())
-            return;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.prepare(sql)) {
-            db.close(); // opened again for the next query, should the server have gone
-            return;
-        }
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            db.close();
-            return;
-        }
-        const QSqlRecord rec = q.record();
-        if (rec.count() != width + 1)
-            return;
-        QList<QMetaType> types;
-        QList<bool> units(width);
-        for (int i = 0; i < width; ++i) {
-            types.append(rec.field(i + 1).metaType());
-            units[i] = moneyField[i] && (types[i].id() == QMetaType::LongLong || types[i].id() == QMetaType::Int);
-        }
-        while (q.next()) {
-            bool isNumber = false;
-            const qlonglong key = q.value(0).toLongLong(&isNumber);
-            if (!isNumber)
-                continue;
-            run->rowOf.insert(key, run->values.size());
-            for (int i = 0; i < width; ++i) {
-                const QVariant v = q.value(i + 1);
-                run->values.append(units[i] && !v.isNull() ? QVariant::fromValue(Money::fromUnits(v.toLongLong()))
-                                                           : fromDatabase(v, types[i]));
-            }
-        }
-        run->ok = !q.lastError().isValid();
-    });
-    return run;
-}
-
-bool Dataset::finishSideCompute(SideRun &run)
-{
-    try {
-        run.done.get();
-    } catch (...) {
-        return false; // the hook then does the work
-    }
-    if (!run.ok)
-        return false;
-    // Checked against this open's columns only now that they are known.
-    QList<int> slots;
-    for (const QString &f : std::as_const(run.fields)) {
-        const int slot = computedSlot(fieldIndex(f));
-        if (slot < 0)
-            return false;
-        slots.append(slot);
-    }
-    const int keyCol = fieldIndex(m_keyField);
-    if (keyCol < 0)
-        return false;
-    // Every row must have come back before any is filled, so a miss leaves the rows
-    // to the hook untouched.
-    QList<qsizetype> at(recordCount());
-    for (int r = 0; r < recordCount(); ++r) {
-        bool isNumber = false;
-        const qlonglong key = m_rows[r].at(keyCol).toLongLong(&isNumber);
-        const auto it = isNumber ? run.rowOf.constFind(key) : run.rowOf.cend();
-        if (it == run.rowOf.cend())
-            return false;
-        at[r] = *it;
-    }
-    QVariant *out = m_computed.data();
-    for (int r = 0; r < recordCount(); ++r, out += m_computedCount)
-        for (int i = 0; i < slots.size(); ++i)
-            out[slots[i]] = run.values[at[r] + i];
     return true;
 }
 
@@ -684,14 +490,6 @@ void Dataset::setComputedValue(int row, int col, const QVariant &v)
         m_buffer[col] = v;
 }
 
-void Dataset::recomputeRow(int row)
-{
-    if (row < 0 || row >= recordCount())
-        return;
-    computeRows(row, row);
-    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
-
 bool Dataset::append()
 {
     if (!isOpen() && !open())
@@ -753,179 +551,6 @@ void Dataset::cancel()
     } else if (row >= 0) {
         Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
-}
-
-QVariant Dataset::keyValue(int row) const
-{
-    return m_keyField.isEmpty() ? QVariant() : value(row, m_keyField);
-}
-
-bool Dataset::post()
-{
-    if (!isEditing())
-        return true;
-    if (m_baseTable.isEmpty()) {
-        report(u"Bu liste üzerinde değişiklik kaydedilemez (%1)."_s.arg(name()));
-        return false;
-    }
-    for (const BeforePostHook &h : m_beforePostHooks)
-        if (!h(*this))
-            return false;
-    // A hook may have cancelled the edit.
-    if (!isEditing())
-        return false;
-
-    const TableDef *table = Schema::table(m_baseTable);
-    const bool inserting = m_state == State::Insert;
-    QStringList columns;
-    QList<QVariant> values;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const Field &f = m_fields[i];
-        if (f.kind != FieldKind::Data || !m_changed.value(i))
-            continue;
-        const ColumnDef *col = table ? table->column(f.name) : nullptr;
-        if (table && !col)
-            continue; // joined or aliased column: not ours to write
-        QVariant v = toDatabase(m_buffer[i]);
-        if (col)
-            v = Schema::fitToColumn(*col, v);
-        columns.append(col ? col->name : f.name);
-        values.append(v);
-    }
-
-    if (!Transaction::isOpen(database()) && !Transaction::reconnectIfLost(database(), &m_lastError)) {
-        report(m_lastError);
-        return false;
-    }
-    QSqlQuery q(database());
-    QString sql;
-    const QVariant oldKey = inserting ? QVariant() : keyValue(m_current);
-    if (inserting) {
-        QStringList marks;
-        QStringList quotedCols;
-        for (const QString &c : std::as_const(columns)) {
-            quotedCols.append(quoted(c));
-            marks.append(u"?"_s);
-        }
-        sql = columns.isEmpty() ? u"INSERT INTO %1 () VALUES ()"_s.arg(quoted(m_baseTable))
-                                : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-                                      quoted(m_baseTable), quotedCols.join(u", "_s), marks.join(u", "_s));
-    } else {
-        if (columns.isEmpty()) {
-            m_buffer.clear();
-            setState(State::Browse);
-            return true;
-        }
-        if (m_keyField.isEmpty() || oldKey.isNull()) {
-            report(u"Kaydın anahtarı olmadığından değişiklik kaydedilemedi."_s);
-            return false;
-        }
-        QStringList sets;
-        for (const QString &c : std::as_const(columns))
-            sets.append(quoted(c) + u" = ?"_s);
-        sql = u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(quoted(m_baseTable), sets.join(u", "_s),
-                                                     quoted(m_keyField));
-    }
-    q.prepare(sql);
-    for (const QVariant &v : std::as_const(values))
-        q.addBindValue(v);
-    if (!inserting)
-        q.addBindValue(toDatabase(oldKey));
-    ++m_statements;
-    QString error;
-    if (!Transaction::exec(q, &error)) {
-        report(error);
-        return false;
-    }
-    QVariant newKey = oldKey;
-    if (inserting) {
-        const int keyCol = fieldIndex(m_keyField);
-        if (keyCol >= 0 && !m_buffer[keyCol].isNull() && m_changed.value(keyCol))
-            newKey = m_buffer[keyCol];
-        else
-            newKey = q.lastInsertId();
-    } else {
-        const int keyCol = fieldIndex(m_keyField);
-        if (keyCol >= 0 && m_changed.value(keyCol))
-            newKey = m_buffer[keyCol];
-    }
-    const int row = m_current;
-    store(row, m_buffer);
-    m_buffer.clear();
-    m_changed.clear();
-    setState(State::Browse);
-    m_keyIndex.clear();
-    // Read the row back, so what the grid shows is what the server stored.
-    reloadRow(row, newKey);
-    computeRows(row, row);
-    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    for (const RowHook &h : m_afterPostHooks)
-        h(*this);
-    Q_EMIT posted();
-    return true;
-}
-
-bool Dataset::reloadRow(int row, const QVariant &key)
-{
-    if (m_keyField.isEmpty() || key.isNull())
-        return false;
-    QSqlQuery q(database());
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(quoted(m_baseTable), quoted(m_keyField)));
-    q.addBindValue(toDatabase(key));
-    ++m_statements;
-    if (!q.exec() || !q.next())
-        return false;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const int col = fieldIndex(rec.fieldName(i));
-        if (col >= 0 && m_fields[col].kind == FieldKind::Data)
-            m_rows[row].set(col, fromDatabase(q.value(i), rec.field(i).metaType()));
-    }
-    return true;
-}
-
-bool Dataset::remove()
-{
-    if (!isOpen() || m_current < 0)
-        return false;
-    if (m_state == State::Insert) {
-        cancel();
-        return true;
-    }
-    if (isEditing())
-        cancel();
-    const QVariant key = keyValue(m_current);
-    if (m_baseTable.isEmpty() || key.isNull()) {
-        report(u"Bu kayıt silinemez."_s);
-        return false;
-    }
-    QString error;
-    if (!Transaction::isOpen(database()) && !Transaction::reconnectIfLost(database(), &error)) {
-        report(error);
-        return false;
-    }
-    QSqlQuery q(database());
-    q.prepare(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(quoted(m_baseTable), quoted(m_keyField)));
-    q.addBindValue(toDatabase(key));
-    ++m_statements;
-    if (!Transaction::exec(q, &error)) {
-        report(error);
-        return false;
-    }
-    const int row = m_current;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    m_computed.remove(row * m_computedCount, m_computedCount);
-    endRemoveRows();
-    m_keyIndex.clear();
-    m_current = std::min(row, recordCount() - 1);
-    m_eof = m_rows.isEmpty();
-    for (const RowHook &h : m_afterDeleteHooks)
-        h(*this);
-    Q_EMIT removed();
-    Q_EMIT currentRowChanged(m_current);
-    return true;
 }
 
 int Dataset::rowCount(const QModelIndex &parent) const

@@ -34,15 +34,7 @@ class TestSchema : public QObject
 
     static QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params = {})
     {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant &p : params)
-            q.addBindValue(p);
-        if (!q.exec() || !q.next()) {
-            qWarning() << sql << q.lastError().text();
-            return {};
-        }
-        return q.value(0);
+        return TestDb::scalar(db, sql, params);
     }
 
     static QStringList tableNames(QSqlDatabase db)

@@ -9,6 +9,7 @@
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/RecordingSink.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
 #include "ui/DbLookupComboBox.h"
@@ -93,8 +94,7 @@ private Q_SLOTS:
             s->E_Miktar->setModified(true);
             Q_EMIT s->E_Miktar->editingFinished();
             click(*s, u"Kaydet"_s);
-            QDir().mkpath(u"/tmp/i8shots"_s);
-            if (!s->grab().save(u"/tmp/i8shots/fatura-ana-pencere.png"_s))
+            if (!Shots::save(s, u"fatura-ana-pencere.png"_s))
                 qWarning("screenshot not written");
             s->close();
         });
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         // the list shows it; "&Fatura Sil" asks and takes the lines along
         m_dm->ZQuery_Fatura->refresh();
-        main.grab().save(u"/tmp/i8shots/ana-pencere-faturalar.png"_s);
+        Shots::save(&main, u"ana-pencere-faturalar.png"_s);
         QVERIFY(m_dm->ZQuery_Fatura->locate(u"fatura_belge_no"_s, u"301"_s));
         MessageBoxWatcher boxes;
         boxes.answers = {true};

@@ -9,6 +9,7 @@
 #include "report/ReportWrappers.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/RecordingSink.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DbComboBox.h"
 #include "ui/DbLineEdit.h"
@@ -53,11 +54,7 @@ class TestInvoiceScreen : public QObject
         QTest::keyClick(e, Qt::Key_Tab);
         Q_EMIT e->editingFinished();
     }
-    static void shot(QWidget &w, const QString &name)
-    {
-        QDir().mkpath(u"/tmp/i8shots"_s);
-        w.grab().save(u"/tmp/i8shots/%1.png"_s.arg(name));
-    }
+    static void shot(QWidget &w, const QString &name) { Shots::save(&w, name + u".png"_s); }
     // What "&Fatura Ekle" does before opening the screen.
     void newInvoice(int yon)
     {

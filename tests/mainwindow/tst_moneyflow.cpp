@@ -16,6 +16,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
 #include "ui/DbComboBox.h"
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -55,29 +55,17 @@ class TestMoneyFlow : public QObject
     MessageBoxWatcher *m_boxes = nullptr;
     ReportComponent *m_report = nullptr;
     int m_kursiyer = 0;
-    const QString m_shots = u"/tmp/i7shots"_s;
 
     QVariant scalar(const QString &sql, const QVariant &bind = {})
     {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        q.prepare(sql);
-        if (bind.isValid())
-            q.addBindValue(bind);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
+        return TestDb::scalar(m_db, sql, bind.isValid() ? QVariantList{bind} : QVariantList{});
     }
     Money money(const QString &sql, const QVariant &bind = {})
     {
         return Money::fromVariant(scalar(sql, bind));
     }
 
-    void shot(QWidget *w, const QString &name)
-    {
-        QDir().mkpath(m_shots);
-        QVERIFY(w->grab().save(QDir(m_shots).filePath(name)));
-    }
+    void shot(QWidget *w, const QString &name) { QVERIFY(Shots::save(w, name)); }
 
     // Saves the next report preview as a PDF and closes it.
     void savePreviewAs(const QString &pdf)
@@ -297,9 +285,7 @@ private Q_SLOTS:
              {u"TAHSİLAT MAKBUZU"_s, u"ÇAĞDAŞ MESLEK EDİNDİRME KURSU"_s, u"GÜLŞEN ÖZDOĞAN"_s,
               u"10000000146"_s, u"300,00"_s, u"ÜçYüzTL"_s, u"101"_s, u"20.01.2025"_s})
             QVERIFY2(text->contains(s), qPrintable(s + u" missing in: "_s + *text));
-        QDir().mkpath(m_shots);
-        QProcess::execute(u"pdftoppm"_s,
-                          {u"-png"_s, u"-r"_s, u"60"_s, pdf, QDir(m_shots).filePath(u"makbuz"_s)});
+        Shots::savePdfPages(pdf, u"makbuz"_s);
     }
 
     // The instalment lists of the main window over what the screens stored.

@@ -7,6 +7,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/MessageBoxSink.h"
 
@@ -29,13 +30,7 @@ class TestReportDesign : public QObject
     MessageBoxSink m_sink;
     MessageBoxWatcher *m_boxes = nullptr;
 
-    // VN7_SHOTS=<folder> keeps pictures of the screens for a look by eye.
-    static void saveShot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("VN7_SHOTS");
-        if (!dir.isEmpty())
-            w->grab().save(QDir(dir).filePath(name));
-    }
+    static void saveShot(QWidget *w, const QString &name) { Shots::save(w, name); }
 
     QString templatePath() const { return m_dir.filePath(u"Raporlar/Deneme.fr3"_s); }
 

@@ -8,6 +8,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
 #include "ui/DbLineEdit.h"
@@ -278,8 +279,7 @@ private Q_SLOTS:
             u"Bilgisayar İşletmenliği, 2026 Ocak Devresi, Özel, , , , Kursiyer : 1 Adet (Devam Ediyor)"_s);
         m_main->resize(1280, 800);
         QCoreApplication::processEvents();
-        QDir().mkpath(u"/tmp/i6shots"_s);
-        QVERIFY(m_main->grab().save(u"/tmp/i6shots/kursiyer-listesi.png"_s));
+        QVERIFY(Shots::save(m_main, u"kursiyer-listesi.png"_s));
     }
 
     void searchButtonNeedsAValue()

@@ -4,6 +4,7 @@
 #include "report/PdfTools.h"
 #include "report/ReportComponent.h"
 #include "support/RecordingSink.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 
 #include <QtTest/QtTest>
@@ -101,9 +102,7 @@ private Q_SLOTS:
         QVERIFY(!flat.contains(u"Silinmiş Kişi"_s));
         QVERIFY(!flat.contains(u"Başka Grup"_s));
         // Look at it: one page image beside the screenshots.
-        QDir().mkpath(u"/tmp/i6shots"_s);
-        PdfTools::run(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"60"_s, u"-singlefile"_s, pdf,
-                                      u"/tmp/i6shots/liste%1"_s.arg(list)});
+        Shots::savePdfPages(pdf, u"liste%1"_s.arg(list), true);
     }
 
     void missingTemplateGivesEmptyReport()

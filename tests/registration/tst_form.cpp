@@ -7,6 +7,7 @@
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "session/Oturum.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DbDateEdit.h"
 #include "ui/DbLineEdit.h"
@@ -454,12 +455,10 @@ private Q_SLOTS:
         // All nine captions are in sight at the form's normal size.
         QVERIFY2(tabs->tabBar()->sizeHint().width() <= tabs->width(),
                  qPrintable(u"%1 > %2"_s.arg(tabs->tabBar()->sizeHint().width()).arg(tabs->width())));
-        QDir().mkpath(u"/tmp/i6shots"_s);
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            const QString file = u"/tmp/i6shots/form-tab-%1.png"_s.arg(i + 1);
-            QVERIFY(f->grab().save(file));
+            QVERIFY(Shots::save(f, u"form-tab-%1.png"_s.arg(i + 1)));
             // The page fits: its scroll area needs no scrolling.
             if (auto *scroll = qobject_cast<QScrollArea *>(tabs->currentWidget()))
                 QVERIFY2(!scroll->verticalScrollBar()->isVisible() &&

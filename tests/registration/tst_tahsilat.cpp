@@ -24,14 +24,7 @@ class TestTahsilat : public QObject
 
     QVariant scalar(const QString &sql, const QVariant &bind = {})
     {
-        QSqlQuery q(m_db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        q.prepare(sql);
-        if (bind.isValid())
-            q.addBindValue(bind);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
+        return TestDb::scalar(m_db, sql, bind.isValid() ? QVariantList{bind} : QVariantList{});
     }
     Money money(const QString &sql, const QVariant &bind = {})
     {

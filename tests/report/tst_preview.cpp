@@ -3,6 +3,7 @@
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "report/screens/TfrmRaporTasarimi.h"
+#include "support/Shots.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,7 +21,7 @@
 using namespace Qt::StringLiterals;
 
 // The preview dialog and "Rapor Tasarımı" on a copy of a shipped template.
-// VN7_SCREENSHOT_DIR=<folder> saves pictures of both windows there.
+// VN7_SHOTS=<folder> saves pictures of both windows there.
 class TestPreview : public QObject
 {
     Q_OBJECT
@@ -66,12 +67,7 @@ class TestPreview : public QObject
         report.prepare();
     }
 
-    static void screenshot(QWidget &w, const char *name)
-    {
-        const QString dir = qEnvironmentVariable("VN7_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            w.grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
-    }
+    static void screenshot(QWidget &w, const char *name) { Shots::save(&w, QString::fromLatin1(name)); }
 
     // As typed: unlike setPlainText, this marks the text as changed.
     static void type(TfrmRaporTasarimi &editor, const QString &text)

@@ -59,11 +59,20 @@ void exec(QSqlDatabase db, const QString &sql)
         fatal(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
 }
 
-QVariant scalar(QSqlDatabase db, const QString &sql)
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql) || !q.next()) {
+    bool ran = false;
+    if (values.isEmpty()) {
+        ran = q.exec(sql);
+    } else {
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ran = q.exec();
+    }
+    if (!ran || !q.next()) {
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return QVariant();
     }

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 class MessageSink;
 class QObject;
@@ -30,9 +31,10 @@ void recreate();
 QSqlDatabase open(const QString &connectionName = QStringLiteral("vn7test"));
 // Runs SQL and aborts the test program with the error on failure.
 void exec(QSqlDatabase db, const QString &sql);
-// The first value of the first row (decimals as exact text); QVariant() with a
-// warning when the query fails or returns no row.
-QVariant scalar(QSqlDatabase db, const QString &sql);
+// The first value of the first row (decimals as exact text), the values bound to the
+// statement's "?" in order; QVariant() with a warning when the query fails or returns
+// no row.
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
 // A data module on the given connection with its tables made; aborts the test
 // program when the tables cannot be made.
 TDataModule1 *dataModule(QObject *parent, const QSqlDatabase &db, MessageSink *sink = nullptr,

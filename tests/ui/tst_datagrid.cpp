@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "support/RecordingSink.h"
+#include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
 #include "ui/GridFilterRow.h"
@@ -276,10 +277,9 @@ private Q_SLOTS:
         grid.setFilterText(u"Tutar"_s, u","_s);
         grid.setFooterSummary(u"Tutar"_s, DataGrid::SummaryKind::Sum);
         grid.setFooterSummary(u"Ad"_s, DataGrid::SummaryKind::Count);
-        const QString shotDir = qEnvironmentVariable("VN7_UI_SCREENSHOT_DIR");
-        if (!shotDir.isEmpty()) {
+        if (!Shots::folder().isEmpty()) {
             QTest::qWait(50);
-            QVERIFY(grid.grab().save(QDir(shotDir).filePath(u"datagrid.png"_s)));
+            QVERIFY(Shots::save(&grid, u"datagrid.png"_s));
         }
 
         menu = grid.createHeaderMenu(u"Ad"_s, &grid);

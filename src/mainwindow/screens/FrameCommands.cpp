@@ -2,12 +2,29 @@
 
 #include "data/DataModule.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/screens/NavigationBar.h"
+#include "mainwindow/screens/Ribbon.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "report/ReportComponent.h"
 #include "report/screens/TfrmRaporTasarimi.h"
+#include "session/AyarDosyalari.h"
+#include "session/Oturum.h"
 #include "session/UserRules.h"
+#include "session/screens/TAcilisFormu.h"
 #include "session/screens/TForm_kullanicilar.h"
 #include "ui/AppMessages.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -45,4 +62,122 @@ void FrameScreens::designReport()
 void installFrameScreens(TfrmAnaForm &main)
 {
     new FrameScreens(main);
+}
+
+// --------------------------------------------------------------------------- the frame's own commands
+
+void TfrmAnaForm::installFrameCommands()
+{
+    setCommandHandler(Cmd::NavKursiyer, [this] { m_nav->setActiveGroup(Kursiyer); });
+    // The guard runs in the group switch itself, so the ribbon does not ask twice.
+    setCommandHandler(Cmd::NavFatura, [this] { m_nav->setActiveGroup(Fatura); });
+    setCommandHandler(Cmd::NavTaksitler, [this] { m_nav->setActiveGroup(Taksitler); });
+    setCommandHandler(Cmd::NavKasa, [this] { m_nav->setActiveGroup(Kasa); });
+    setCommandHandler(Cmd::GorusmeHatirlatma, [this] { toggleFollowUpPanel(); });
+    setCommandHandler(Cmd::OtomatikHesaplama, [this] {
+        toggleAutomaticBalance(m_actions.value(Cmd::OtomatikHesaplama)->isChecked());
+    });
+    setCommandHandler(Cmd::Cikis, [this] { closeProgram(); });
+    setCommandHandler(Cmd::RenkMavi, [this] {
+        SetColorScheme(u"Blue"_s);
+        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Mavi"_s);
+    });
+    setCommandHandler(Cmd::RenkSiyah, [this] {
+        SetColorScheme(u"Black"_s);
+        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Siyah"_s);
+    });
+    setCommandHandler(Cmd::RenkGumus, [this] {
+        SetColorScheme(u"Silver"_s);
+        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Gri"_s);
+    });
+    m_actions.value(Cmd::YeniMenu)->setChecked(true);
+    m_actions.value(Cmd::UygulamaDugmeleri)->setChecked(true);
+    m_actions.value(Cmd::HizliErisim)->setChecked(true);
+    m_actions.value(Cmd::HizliYukarida)->setChecked(true);
+    setCommandHandler(Cmd::YeniMenu, [this] {
+        const bool on = m_actions.value(Cmd::YeniMenu)->isChecked();
+        m_ribbon->setDocumentMode(on);
+        m_actions.value(Cmd::UygulamaDugmeleri)->setEnabled(on);
+    });
+    setCommandHandler(Cmd::UygulamaDugmeleri, [this] {
+        m_appButton->setVisible(m_actions.value(Cmd::UygulamaDugmeleri)->isChecked());
+    });
+    setCommandHandler(Cmd::HizliErisim, [this] {
+        const bool on = m_actions.value(Cmd::HizliErisim)->isChecked();
+        m_quickAccess->setVisible(on);
+        m_actions.value(Cmd::HizliYukarida)->setEnabled(on);
+        m_actions.value(Cmd::HizliAsagida)->setEnabled(on);
+    });
+    const auto placeQuick = [this](bool above) {
+        auto *v = static_cast<QVBoxLayout *>(menuWidget()->layout());
+        v->removeWidget(m_quickAccess);
+        v->insertWidget(above ? 0 : 1, m_quickAccess);
+    };
+    setCommandHandler(Cmd::HizliYukarida, [placeQuick] { placeQuick(true); });
+    setCommandHandler(Cmd::HizliAsagida, [placeQuick] { placeQuick(false); });
+    const auto about = [this] {
+        TAcilisFormu about(m_session.ProgramKlasoru, this);
+        about.exec();
+    };
+    setCommandHandler(Cmd::Hakkinda, about);
+    setCommandHandler(Cmd::Yardim, [this] {
+        const QString help = QDir(m_session.ProgramKlasoru).filePath(u"Yardim.chm"_s);
+        if (!QFile::exists(help)) {
+            AppMessages::warning(u"Yardım Dosyası Bulunamadı. Eksik Yükleme!"_s, QString(), this);
+            return;
+        }
+        showMinimized();
+        startExternal({u"xchm"_s, u"kchmviewer"_s, u"okular"_s, u"xdg-open"_s, help});
+    });
+    setCommandHandler(Cmd::HesapMakinesi, [this] {
+        showMinimized();
+        startExternal({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"qalculate-gtk"_s, u"xcalc"_s});
+    });
+    setCommandHandler(Cmd::Excel, [this] {
+        showMinimized();
+        startExternal({u"localc"_s, u"libreoffice --calc"_s, u"gnumeric"_s});
+    });
+    setCommandHandler(Cmd::Word, [this] {
+        showMinimized();
+        startExternal({u"lowriter"_s, u"libreoffice --writer"_s, u"abiword"_s});
+    });
+    for (QLatin1StringView key :
+         {Cmd::LinkAnasayfa, Cmd::LinkProgramlar, Cmd::LinkIndirme, Cmd::LinkIletisim}) {
+        const QString k = key;
+        setCommandHandler(k, [this, k] { openLink(k); });
+    }
+    m_smsLabel->setCursor(Qt::PointingHandCursor);
+}
+
+void TfrmAnaForm::startExternal(const QStringList &candidates)
+{
+    // The last entry may be an argument for every candidate (a file to open).
+    QString argument;
+    QStringList programs = candidates;
+    if (!programs.isEmpty() && programs.last().contains(QDir::separator())) {
+        argument = programs.takeLast();
+    }
+    for (const QString &p : std::as_const(programs)) {
+        QStringList parts = p.split(u' ');
+        const QString exe = QStandardPaths::findExecutable(parts.takeFirst());
+        if (exe.isEmpty())
+            continue;
+        if (!argument.isEmpty())
+            parts.append(argument);
+        if (QProcess::startDetached(exe, parts))
+            return;
+    }
+    // A program that cannot be started gives no message.
+}
+
+void TfrmAnaForm::openLink(const QString &key)
+{
+    // The four addresses are program definitions, so every PC opens the same pages.
+    static const QHash<QString, QString> names{{Cmd::LinkAnasayfa, u"TANIM_LINK_ANASAYFA"_s},
+                                               {Cmd::LinkProgramlar, u"TANIM_LINK_PROGRAMLAR"_s},
+                                               {Cmd::LinkIndirme, u"TANIM_LINK_INDIRME"_s},
+                                               {Cmd::LinkIletisim, u"TANIM_LINK_ILETISIM"_s}};
+    const QUrl url(m_dm.sysVar(names.value(key)), QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s))
+        QDesktopServices::openUrl(url);
 }

@@ -2,14 +2,14 @@
 
 #include "courses/CourseLists.h"
 #include "data/DataModule.h"
-#include "mainwindow/CommandMap.h"
 #include "data/Dataset.h"
 #include "finance/FinanceLists.h"
 #include "finance/Kasa.h"
-#include "mainwindow/TaksitListeleri.h"
+#include "mainwindow/CommandMap.h"
+#include "mainwindow/InstalmentLists.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 #include "registration/screens/MakbuzYazici.h"
 #include "registration/screens/TaksitOdemePaneli.h"
 #include "session/AyarDosyalari.h"
@@ -32,7 +32,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace TaksitListeleri;
+using namespace InstalmentLists;
 
 MoneyArea::MoneyArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
 {

@@ -12,7 +12,7 @@ class QLineEdit;
 class QSpinBox;
 class QWidget;
 class TfrmAnaForm;
-namespace TaksitListeleri {
+namespace InstalmentLists {
 struct Sorgu;
 }
 
@@ -30,7 +30,7 @@ private:
     QWidget *kasaPaneli();
     void installCommands();
     // Runs an instalment list query; a non-empty mode names the list in the header.
-    void yukle(const TaksitListeleri::Sorgu &s, const QString &kip = {});
+    void yukle(const InstalmentLists::Sorgu &s, const QString &kip = {});
     void kasaEkraniAc(TForm_kasa::Kip kip);
     void odemePaneliAc(int kursiyerId);
     void kursiyereGit(int row);

@@ -11,14 +11,13 @@
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/Ribbon.h"
 #include "messaging/MessagingLists.h"
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 #include "report/ReportComponent.h"
 #include "report/ReportWrappers.h"
 #include "session/AyarDosyalari.h"
 #include "session/Oturum.h"
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
-#include "session/screens/TAcilisFormu.h"
 #include "text/AmountInWords.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
@@ -28,22 +27,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
-#include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -221,131 +214,6 @@ void TfrmAnaForm::createToolbars()
     }
 }
 
-DataGrid *TfrmAnaForm::addGrid(QWidget *pageWidget, const QString &viewName, Dataset *dataset)
-{
-    auto *g = new DataGrid(pageWidget);
-    g->setObjectName(viewName);
-    g->setDataset(dataset);
-    pageWidget->layout()->addWidget(g);
-    m_grids.insert(viewName, g);
-    return g;
-}
-
-void TfrmAnaForm::createPages()
-{
-    m_nav = new NavigationBar(CommandMap::navigationGroups());
-    m_pages = new QStackedWidget;
-    const auto makePage = [this](const QString &caption) {
-        auto *w = new QWidget;
-        w->setObjectName(caption);
-        auto *l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        m_pageByCaption.insert(caption, w);
-        return w;
-    };
-
-    // Kursiyer İşlemleri with its header and four inner pages.
-    QWidget *trainee = makePage(u"Kursiyer İşlemleri"_s);
-    m_traineeHeader = new QLabel(u" Gösterilen : Son ... Kayıt"_s);
-    m_traineeHeader->setObjectName(u"cxHeader1"_s);
-    trainee->layout()->addWidget(m_traineeHeader);
-    m_traineeTabs = new QTabWidget;
-    trainee->layout()->addWidget(m_traineeTabs);
-    QWidget *groups = makePage(u"Grup Listesi"_s);
-    auto *groupSplit = new QSplitter(Qt::Vertical);
-    auto *groupGridHost = new QWidget;
-    groupGridHost->setLayout(new QVBoxLayout);
-    groupGridHost->layout()->setContentsMargins(0, 0, 0, 0);
-    addGrid(groupGridHost, u"cxGridDBTableView1"_s, m_dm.ZQuery_Grublar);
-    m_followUpPanel = new QWidget;
-    m_followUpPanel->setObjectName(u"PanelGorusulmesiGerekenler"_s);
-    m_followUpPanel->setLayout(new QVBoxLayout);
-    m_followUpPanel->layout()->setContentsMargins(0, 0, 0, 0);
-    addGrid(m_followUpPanel, u"cxGridDBTableViewAdaylarGorusmelerFull_Hatirlatma"_s,
-            m_dm.ZQueryAdaylarGorusmelerFull_Hatirlatma);
-    groupSplit->addWidget(groupGridHost);
-    groupSplit->addWidget(m_followUpPanel);
-    groupSplit->setSizes({500, 163});
-    m_followUpPanel->hide();
-    groups->layout()->addWidget(groupSplit);
-    m_traineeTabs->addTab(groups, u"Grup Listesi"_s);
-    QWidget *trainees = makePage(u"Kursiyer Listesi"_s);
-    addGrid(trainees, u"cxGridDBTableView2"_s, m_dm.ZQuery_Kursiyerler);
-    m_traineeTabs->addTab(trainees, u"Kursiyer Listesi"_s);
-    QWidget *grouped = makePage(u"Gruplu Kursiyer Listesi"_s);
-    auto *note =
-        new QLabel(u"Dikkat : grub, konu, grpprog, grpdevre, ogretmen bilgisi herhangi biri eksik olan "
-                   u"grupların kursiyerleri burada listelenmez!"_s);
-    note->setWordWrap(true);
-    grouped->layout()->addWidget(note);
-    addGrid(grouped, u"cxGridDBTableViewGrupluKursiyerler"_s, m_dm.ZQueryGrupluTumKursiyerler);
-    m_traineeTabs->addTab(grouped, u"Gruplu Kursiyer Listesi"_s);
-    QWidget *books = makePage(u"Kursiyerlere Verilen Kitaplar"_s);
-    addGrid(books, u"cxGridDBTableViewTumVerilenKitaplar"_s, m_dm.ZQueryTumKursiyerlereVerilenKitaplar);
-    m_traineeTabs->addTab(books, u"Kursiyerlere Verilen Kitaplar"_s);
-    connect(m_traineeTabs, &QTabWidget::currentChanged, this,
-            [this](int i) { onInnerPage(m_traineeTabs->tabText(i)); });
-    m_pages->addWidget(trainee);
-
-    QWidget *instalments = makePage(u"Taksitler"_s);
-    addGrid(instalments, u"cxGridDBTableView3"_s, m_dm.ZQuery_Taksitler_Carili);
-    m_pages->addWidget(instalments);
-    QWidget *cash = makePage(u"Kasa"_s);
-    addGrid(cash, u"cxGridDBTableView6"_s, m_dm.ZQuery_Kasa);
-    m_pages->addWidget(cash);
-
-    QWidget *invoice = makePage(u"Fatura"_s);
-    m_invoiceTabs = new QTabWidget;
-    invoice->layout()->addWidget(m_invoiceTabs);
-    QWidget *invoices = makePage(u"Faturalar  "_s);
-    addGrid(invoices, u"cxGridDBTableView7"_s, m_dm.ZQuery_Fatura);
-    m_invoiceTabs->addTab(invoices, u"Faturalar  "_s);
-    QWidget *invoiceLines = makePage(u"Fatura Stok Raporları"_s);
-    addGrid(invoiceLines, u"cxGridDBTableView9"_s, m_dm.ZQuery_Fatura_Hareket);
-    m_invoiceTabs->addTab(invoiceLines, u"Fatura Stok Raporları"_s);
-    QWidget *stock = makePage(u"Stok Mevcudu"_s);
-    addGrid(stock, u"cxGridDBTableView5"_s, m_dm.ZQueryStokMevcudu);
-    m_invoiceTabs->addTab(stock, u"Stok Mevcudu"_s);
-    m_pages->addWidget(invoice);
-
-    QWidget *register_ = makePage(u"Evrak Defteri"_s);
-    addGrid(register_, u"cxGridDBTableView4"_s, m_dm.ZQuery_Evrak_Defteri);
-    m_pages->addWidget(register_);
-    QWidget *companies = makePage(u"Firmalar"_s);
-    addGrid(companies, u"cxGridDBTableViewFirmalar"_s, m_dm.ZQuery_firmalar);
-    m_pages->addWidget(companies);
-
-    QWidget *offers = makePage(u"Teklifler"_s);
-    m_offerTabs = new QTabWidget;
-    offers->layout()->addWidget(m_offerTabs);
-    QWidget *offerList = makePage(u"Teklifler "_s);
-    addGrid(offerList, u"cxGridDBTableViewTeklifler"_s, m_dm.ZQuery_firmalar_teklif);
-    m_offerTabs->addTab(offerList, u"Teklifler"_s);
-    QWidget *offerLines = makePage(u"Teklifler Listesi"_s);
-    addGrid(offerLines, u"cxGridDBTableViewTekliflerDetay"_s, m_dm.ZQuery_firmalar_teklif_detay_firma);
-    m_offerTabs->addTab(offerLines, u"Teklifler Listesi"_s);
-    m_pages->addWidget(offers);
-
-    QWidget *candidates = makePage(u"Adaylar"_s);
-    m_candidateTabs = new QTabWidget;
-    candidates->layout()->addWidget(m_candidateTabs);
-    QWidget *candidateList = makePage(u"Adaylar "_s);
-    addGrid(candidateList, u"cxGrid_GorusmelerDBTableViewAdaylar"_s, m_dm.ZQueryAdaylar);
-    m_candidateTabs->addTab(candidateList, u"Adaylar"_s);
-    QWidget *candidateFull = makePage(u"Adaylar ve Görüşmeleri"_s);
-    addGrid(candidateFull, u"cxGridDBTableViewAdaylarGorusmelerFull"_s, m_dm.ZQueryAdaylarGorusmelerFull);
-    m_candidateTabs->addTab(candidateFull, u"Adaylar ve Görüşmeleri"_s);
-    m_pages->addWidget(candidates);
-
-    auto *split = new QSplitter(Qt::Horizontal);
-    split->addWidget(m_nav);
-    split->addWidget(m_pages);
-    split->setStretchFactor(1, 1);
-    split->setSizes({220, 1060});
-    setCentralWidget(split);
-    connect(m_nav, &NavigationBar::groupActivated, this, &TfrmAnaForm::onNavigationGroup);
-}
-
 void TfrmAnaForm::createStatusBar()
 {
     auto *vendor = new QLabel(u"Velunat Yazılım"_s);
@@ -405,121 +273,6 @@ bool TfrmAnaForm::askMaintenancePassword()
     if (stored.isEmpty())
         return false;
     return PasswordHash::check(stored, typed).match;
-}
-
-void TfrmAnaForm::installFrameCommands()
-{
-    setCommandHandler(Cmd::NavKursiyer, [this] { m_nav->setActiveGroup(Kursiyer); });
-    // The guard runs in the group switch itself, so the ribbon does not ask twice.
-    setCommandHandler(Cmd::NavFatura, [this] { m_nav->setActiveGroup(Fatura); });
-    setCommandHandler(Cmd::NavTaksitler, [this] { m_nav->setActiveGroup(Taksitler); });
-    setCommandHandler(Cmd::NavKasa, [this] { m_nav->setActiveGroup(Kasa); });
-    setCommandHandler(Cmd::GorusmeHatirlatma, [this] { toggleFollowUpPanel(); });
-    setCommandHandler(Cmd::OtomatikHesaplama, [this] {
-        toggleAutomaticBalance(m_actions.value(Cmd::OtomatikHesaplama)->isChecked());
-    });
-    setCommandHandler(Cmd::Cikis, [this] { closeProgram(); });
-    setCommandHandler(Cmd::RenkMavi, [this] {
-        SetColorScheme(u"Blue"_s);
-        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Mavi"_s);
-    });
-    setCommandHandler(Cmd::RenkSiyah, [this] {
-        SetColorScheme(u"Black"_s);
-        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Siyah"_s);
-    });
-    setCommandHandler(Cmd::RenkGumus, [this] {
-        SetColorScheme(u"Silver"_s);
-        AyarDosyalari::writeAnaRenk(m_session.ayarKlasoru(), u"Gri"_s);
-    });
-    m_actions.value(Cmd::YeniMenu)->setChecked(true);
-    m_actions.value(Cmd::UygulamaDugmeleri)->setChecked(true);
-    m_actions.value(Cmd::HizliErisim)->setChecked(true);
-    m_actions.value(Cmd::HizliYukarida)->setChecked(true);
-    setCommandHandler(Cmd::YeniMenu, [this] {
-        const bool on = m_actions.value(Cmd::YeniMenu)->isChecked();
-        m_ribbon->setDocumentMode(on);
-        m_actions.value(Cmd::UygulamaDugmeleri)->setEnabled(on);
-    });
-    setCommandHandler(Cmd::UygulamaDugmeleri, [this] {
-        m_appButton->setVisible(m_actions.value(Cmd::UygulamaDugmeleri)->isChecked());
-    });
-    setCommandHandler(Cmd::HizliErisim, [this] {
-        const bool on = m_actions.value(Cmd::HizliErisim)->isChecked();
-        m_quickAccess->setVisible(on);
-        m_actions.value(Cmd::HizliYukarida)->setEnabled(on);
-        m_actions.value(Cmd::HizliAsagida)->setEnabled(on);
-    });
-    const auto placeQuick = [this](bool above) {
-        auto *v = static_cast<QVBoxLayout *>(menuWidget()->layout());
-        v->removeWidget(m_quickAccess);
-        v->insertWidget(above ? 0 : 1, m_quickAccess);
-    };
-    setCommandHandler(Cmd::HizliYukarida, [placeQuick] { placeQuick(true); });
-    setCommandHandler(Cmd::HizliAsagida, [placeQuick] { placeQuick(false); });
-    const auto about = [this] {
-        TAcilisFormu about(m_session.ProgramKlasoru, this);
-        about.exec();
-    };
-    setCommandHandler(Cmd::Hakkinda, about);
-    setCommandHandler(Cmd::Yardim, [this] {
-        const QString help = QDir(m_session.ProgramKlasoru).filePath(u"Yardim.chm"_s);
-        if (!QFile::exists(help)) {
-            AppMessages::warning(u"Yardım Dosyası Bulunamadı. Eksik Yükleme!"_s, QString(), this);
-            return;
-        }
-        showMinimized();
-        startExternal({u"xchm"_s, u"kchmviewer"_s, u"okular"_s, u"xdg-open"_s, help});
-    });
-    setCommandHandler(Cmd::HesapMakinesi, [this] {
-        showMinimized();
-        startExternal({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"qalculate-gtk"_s, u"xcalc"_s});
-    });
-    setCommandHandler(Cmd::Excel, [this] {
-        showMinimized();
-        startExternal({u"localc"_s, u"libreoffice --calc"_s, u"gnumeric"_s});
-    });
-    setCommandHandler(Cmd::Word, [this] {
-        showMinimized();
-        startExternal({u"lowriter"_s, u"libreoffice --writer"_s, u"abiword"_s});
-    });
-    for (QLatin1StringView key : {Cmd::LinkAnasayfa, Cmd::LinkProgramlar, Cmd::LinkIndirme, Cmd::LinkIletisim}) {
-        const QString k = key;
-        setCommandHandler(k, [this, k] { openLink(k); });
-    }
-    m_smsLabel->setCursor(Qt::PointingHandCursor);
-}
-
-void TfrmAnaForm::startExternal(const QStringList &candidates)
-{
-    // The last entry may be an argument for every candidate (a file to open).
-    QString argument;
-    QStringList programs = candidates;
-    if (!programs.isEmpty() && programs.last().contains(QDir::separator())) {
-        argument = programs.takeLast();
-    }
-    for (const QString &p : std::as_const(programs)) {
-        QStringList parts = p.split(u' ');
-        const QString exe = QStandardPaths::findExecutable(parts.takeFirst());
-        if (exe.isEmpty())
-            continue;
-        if (!argument.isEmpty())
-            parts.append(argument);
-        if (QProcess::startDetached(exe, parts))
-            return;
-    }
-    // A program that cannot be started gives no message.
-}
-
-void TfrmAnaForm::openLink(const QString &key)
-{
-    // The four addresses are program definitions, so every PC opens the same pages.
-    static const QHash<QString, QString> names{{Cmd::LinkAnasayfa, u"TANIM_LINK_ANASAYFA"_s},
-                                               {Cmd::LinkProgramlar, u"TANIM_LINK_PROGRAMLAR"_s},
-                                               {Cmd::LinkIndirme, u"TANIM_LINK_INDIRME"_s},
-                                               {Cmd::LinkIletisim, u"TANIM_LINK_ILETISIM"_s}};
-    const QUrl url(m_dm.sysVar(names.value(key)), QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s))
-        QDesktopServices::openUrl(url);
 }
 
 void TfrmAnaForm::installAreas()

@@ -103,6 +103,7 @@ private:
     void createToolbars();
     void createPages();
     void createStatusBar();
+    // The frame's own commands (navigation, view, tools, links), in FrameCommands.cpp.
     void installFrameCommands();
     void installAreas();
     void disableUnhandled();
@@ -121,6 +122,7 @@ private:
     void startExternal(const QStringList &candidates);
     bool askMaintenancePassword();
     DataGrid *addGrid(QWidget *pageWidget, const QString &viewName, Dataset *dataset);
+    QWidget *groupListWithFollowUp(const QString &view, Dataset *groups);
 
     TDataModule1 &m_dm;
     ReportComponent *m_report = nullptr;

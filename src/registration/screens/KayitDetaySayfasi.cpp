@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "registration/BookLine.h"
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 #include "registration/screens/KayitAlanlari.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
@@ -150,9 +150,9 @@ bool KayitDetaySayfasi::yukle(const QVariant &traineeId)
     if (m_tur == Tur::SinavSonuclari && !m_dm.ZQuery_UniteSinavAdlari->isOpen())
         m_dm.ZQuery_UniteSinavAdlari->open();
     m_dataset->close();
-    const TraineeDetail detail = m_tur == Tur::Kitaplar         ? TraineeDetail::Books
-                                 : m_tur == Tur::SinavSonuclari ? TraineeDetail::ExamResults
-                                                                : TraineeDetail::Absences;
+    const KursiyerDetayi detail = m_tur == Tur::Kitaplar         ? KursiyerDetayi::Kitaplar
+                                  : m_tur == Tur::SinavSonuclari ? KursiyerDetayi::SinavSonuclari
+                                                                 : KursiyerDetayi::GelmedigiGunler;
     return openTraineeDetails(*m_dataset, detail, traineeId);
 }
 

@@ -1,7 +1,7 @@
 #include "registration/screens/KayitHatirlatmaSayfasi.h"
 
 #include "data/DataModule.h"
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 #include "registration/screens/KayitAlanlari.h"
 #include "ui/DataGrid.h"
 #include "ui/DbDateEdit.h"

@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 #include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
 #include "registration/screens/MakbuzYazici.h"
@@ -311,7 +311,7 @@ void TaksitOdemePaneli::durumlariGuncelle()
 
 void TaksitOdemePaneli::bakiyeyiGoster()
 {
-    const std::optional<TraineeTotals> t = traineeTotals(m_dm.database(), m_kursiyerId);
+    const std::optional<KursiyerToplamlari> t = traineeTotals(m_dm.database(), m_kursiyerId);
     if (!t) {
         m_bakiye->clear();
         return;

@@ -1,10 +1,10 @@
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 
 #include "data/DataModule.h"
+#include "registration/KayitKurallari.h"
 #include "registration/KimlikNo.h"
+#include "registration/KursiyerBakiyesi.h"
 #include "registration/PhotoPath.h"
-#include "registration/RegistrationRules.h"
-#include "registration/TraineeBalance.h"
 #include "registration/screens/KayitAlanlari.h"
 #include "registration/screens/KayitDetaySayfasi.h"
 #include "registration/screens/KayitDigerSayfasi.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/TraineeBalance.h"
+#include "registration/KursiyerBakiyesi.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -75,7 +75,7 @@ public:
     void acilTutariYenile();
     // The current trainee's balance with the row put into edit mode; nothing (after
     // a message) when there is no trainee or it cannot be read.
-    std::optional<TraineeBalance> guncelBakiye();
+    std::optional<KursiyerBakiyesi> guncelBakiye();
     void faturaBilgileriniDoldur();
     // Photo: the look-up returns the number of photo rows of the identity number.
     int resimAra();

@@ -1,10 +1,10 @@
 // Commands and state handling of the registration form.
 #include "data/DataModule.h"
+#include "registration/KayitKurallari.h"
+#include "registration/KayitListeleri.h"
 #include "registration/KimlikNo.h"
+#include "registration/KursiyerBakiyesi.h"
 #include "registration/PhotoPath.h"
-#include "registration/RegistrationLists.h"
-#include "registration/RegistrationRules.h"
-#include "registration/TraineeBalance.h"
 #include "registration/screens/KayitDetaySayfasi.h"
 #include "registration/screens/KayitDigerSayfasi.h"
 #include "registration/screens/KayitGenelSayfasi.h"
@@ -138,7 +138,7 @@ void Tkpx_Kayit_Formu::duzenlendi()
 bool Tkpx_Kayit_Formu::kaydet()
 {
     QString error;
-    if (!RegistrationRules::save(m_dm, &error)) {
+    if (!KayitKurallari::save(m_dm, &error)) {
         // A failed post has already been reported by the dataset.
         if (!error.isEmpty() && error != m_dm.ZQuery_Kursiyerler->lastError())
             AppMessages::error(error, QString(), this);
@@ -167,7 +167,7 @@ void Tkpx_Kayit_Formu::ekle()
         m_kaydet->setEnabled(true);
     m_genel->ogrenciKayitNo()->setFocus();
     setEklemeBayragi(u"Evet"_s);
-    RegistrationRules::fillFromGroup(*k, *m_dm.ZQuery_Grublar);
+    KayitKurallari::fillFromGroup(*k, *m_dm.ZQuery_Grublar);
     setWindowTitle(u"Yeni Kayıt Girişi Yapılıyor"_s);
 }
 
@@ -189,16 +189,16 @@ void Tkpx_Kayit_Formu::basligiAyarla()
     if (k->state() == Dataset::State::Insert && k->value(u"id"_s).isNull())
         return; // "Yeni Kayıt Girişi Yapılıyor" stays while a new row is typed
     if (k->currentRow() >= 0)
-        setWindowTitle(RegistrationRules::caption(*k));
+        setWindowTitle(KayitKurallari::caption(*k));
 }
 
-std::optional<TraineeBalance> Tkpx_Kayit_Formu::guncelBakiye()
+std::optional<KursiyerBakiyesi> Tkpx_Kayit_Formu::guncelBakiye()
 {
     Dataset *k = m_dm.ZQuery_Kursiyerler;
     if (k->currentRow() < 0)
         return std::nullopt;
-    const TraineeBalance b =
-        TraineeBalance::compute(m_dm.database(), k->value(u"id"_s), QDate::currentDate());
+    const KursiyerBakiyesi b =
+        KursiyerBakiyesi::compute(m_dm.database(), k->value(u"id"_s), QDate::currentDate());
     if (!b.ok) {
         AppMessages::error(b.error, QString(), this);
         return std::nullopt;
@@ -210,7 +210,7 @@ std::optional<TraineeBalance> Tkpx_Kayit_Formu::guncelBakiye()
 
 void Tkpx_Kayit_Formu::bakiyeleriYenile(bool toplamBakiyeDe)
 {
-    const std::optional<TraineeBalance> b = guncelBakiye();
+    const std::optional<KursiyerBakiyesi> b = guncelBakiye();
     if (!b)
         return;
     Dataset *k = m_dm.ZQuery_Kursiyerler;
@@ -223,7 +223,7 @@ void Tkpx_Kayit_Formu::bakiyeleriYenile(bool toplamBakiyeDe)
 
 void Tkpx_Kayit_Formu::acilTutariYenile()
 {
-    if (const std::optional<TraineeBalance> b = guncelBakiye()) {
+    if (const std::optional<KursiyerBakiyesi> b = guncelBakiye()) {
         Dataset *k = m_dm.ZQuery_Kursiyerler;
         k->setComputedValue(k->currentRow(), u"calc2AcilOdenmesiGereken"_s, QVariant::fromValue(b->urgent));
     }
@@ -231,7 +231,7 @@ void Tkpx_Kayit_Formu::acilTutariYenile()
 
 void Tkpx_Kayit_Formu::faturaBilgileriniDoldur()
 {
-    const QStringList notices = RegistrationRules::fillInvoiceFields(*m_dm.ZQuery_Kursiyerler);
+    const QStringList notices = KayitKurallari::fillInvoiceFields(*m_dm.ZQuery_Kursiyerler);
     for (const QString &n : notices)
         AppMessages::info(n, QString(), this);
     duzenlendi();

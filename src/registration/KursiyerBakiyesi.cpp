@@ -1,4 +1,4 @@
-#include "registration/TraineeBalance.h"
+#include "registration/KursiyerBakiyesi.h"
 
 #include "data/Dataset.h"
 
@@ -7,9 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-TraineeBalance TraineeBalance::compute(QSqlDatabase db, const QVariant &traineeId, const QDate &today)
+KursiyerBakiyesi KursiyerBakiyesi::compute(QSqlDatabase db, const QVariant &traineeId, const QDate &today)
 {
-    TraineeBalance b;
+    KursiyerBakiyesi b;
     if (traineeId.isNull() || !traineeId.isValid()) {
         b.ok = true; // a row not yet stored has no instalments
         return b;
@@ -33,7 +33,7 @@ TraineeBalance TraineeBalance::compute(QSqlDatabase db, const QVariant &traineeI
     return b;
 }
 
-void TraineeBalance::toComputed(Dataset &k) const
+void KursiyerBakiyesi::toComputed(Dataset &k) const
 {
     const int row = k.currentRow();
     if (row < 0)
@@ -44,7 +44,7 @@ void TraineeBalance::toComputed(Dataset &k) const
     k.setComputedValue(row, u"calc2AcilOdenmesiGereken"_s, QVariant::fromValue(urgent));
 }
 
-void TraineeBalance::toStored(Dataset &k) const
+void KursiyerBakiyesi::toStored(Dataset &k) const
 {
     k.setValue(u"ToplamKursUcreti"_s, QVariant::fromValue(due));
     k.setValue(u"OdenenKursUcreti"_s, QVariant::fromValue(paid));

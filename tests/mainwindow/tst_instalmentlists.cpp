@@ -1,6 +1,6 @@
 #include "data/Money.h"
 #include "data/Schema.h"
-#include "mainwindow/TaksitListeleri.h"
+#include "mainwindow/InstalmentLists.h"
 #include "support/TestDb.h"
 
 #include <QSqlError>
@@ -9,10 +9,10 @@
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
-using namespace TaksitListeleri;
+using namespace InstalmentLists;
 
 // The instalment lists, their headers and colours, and the down-payment run.
-class TestTaksitListeleri : public QObject
+class TestInstalmentLists : public QObject
 {
     Q_OBJECT
     QSqlDatabase m_db;
@@ -213,5 +213,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaksitListeleri)
-#include "tst_taksitlisteleri.moc"
+QTEST_GUILESS_MAIN(TestInstalmentLists)
+#include "tst_instalmentlists.moc"

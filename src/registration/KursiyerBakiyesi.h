@@ -10,7 +10,7 @@ class Dataset;
 
 // The fee figures of one trainee, summed from its `odeme` rows; a missing amount
 // counts 0.
-struct TraineeBalance
+struct KursiyerBakiyesi
 {
     Money due;    // sum of OOdemeMiktari
     Money paid;   // sum of OGetirdigiMiktar
@@ -21,7 +21,7 @@ struct TraineeBalance
     Money remaining() const { return due - paid; }
 
     // One statement; the trainee's id and the day are bound parameters.
-    static TraineeBalance compute(QSqlDatabase db, const QVariant &traineeId, const QDate &today);
+    static KursiyerBakiyesi compute(QSqlDatabase db, const QVariant &traineeId, const QDate &today);
     // Writes the four computed columns of the current trainee row (no post).
     void toComputed(Dataset &trainees) const;
     // Writes the stored totals ToplamKursUcreti, OdenenKursUcreti, KalanBakiye.

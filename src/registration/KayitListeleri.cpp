@@ -1,4 +1,4 @@
-#include "registration/RegistrationLists.h"
+#include "registration/KayitListeleri.h"
 
 #include "data/DataModule.h"
 #include "data/ListQueries.h"
@@ -32,17 +32,17 @@ bool openTraineePayments(Dataset &payments, const QVariant &traineeId)
     return payments.open();
 }
 
-bool openTraineeDetails(Dataset &rows, TraineeDetail detail, const QVariant &traineeId)
+bool openTraineeDetails(Dataset &rows, KursiyerDetayi detail, const QVariant &traineeId)
 {
     QString table;
     switch (detail) {
-    case TraineeDetail::Books:
+    case KursiyerDetayi::Kitaplar:
         table = u"kursiyerler_verilenkitaplar"_s;
         break;
-    case TraineeDetail::ExamResults:
+    case KursiyerDetayi::SinavSonuclari:
         table = u"kursiyerler_sinav_sonuclari"_s;
         break;
-    case TraineeDetail::Absences:
+    case KursiyerDetayi::GelmedigiGunler:
         table = u"kursiyerler_gelmedigi_gunler"_s;
         break;
     }
@@ -64,7 +64,7 @@ bool openIdentityInterviews(Dataset &interviews, const QString &identityNo)
     return interviews.open();
 }
 
-std::optional<TraineeTotals> traineeTotals(QSqlDatabase db, int traineeId)
+std::optional<KursiyerToplamlari> traineeTotals(QSqlDatabase db, int traineeId)
 {
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -73,8 +73,8 @@ std::optional<TraineeTotals> traineeTotals(QSqlDatabase db, int traineeId)
     q.addBindValue(traineeId);
     if (!q.exec() || !q.next())
         return std::nullopt;
-    return TraineeTotals{q.value(0).toString(), Money::fromVariant(q.value(1)),
-                         Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3))};
+    return KursiyerToplamlari{q.value(0).toString(), Money::fromVariant(q.value(1)),
+                              Money::fromVariant(q.value(2)), Money::fromVariant(q.value(3))};
 }
 
 void loadTraineeRow(QSqlQueryModel &model, QSqlDatabase db, int traineeId)

@@ -12,7 +12,7 @@ class Dataset;
 
 // The instalment lists of the "Taksitler" group: one row per `odeme` row with its
 // trainee and group.
-namespace TaksitListeleri {
+namespace InstalmentLists {
 
 enum class Durum { Odenenler, Odenmeyenler, Eksik, Tumu };
 enum class AramaKolonu { AdiSoyadi, TaksitOdemeTarihi, OdendigiTarih };
@@ -57,4 +57,4 @@ struct PesinatSonucu
 std::optional<PesinatSonucu> pesinatlariIsle(QSqlDatabase db, const QList<int> &grupNolari, QDate bugun,
                                              QString *error);
 
-} // namespace TaksitListeleri
+} // namespace InstalmentLists

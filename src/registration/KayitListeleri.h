@@ -23,9 +23,9 @@ bool openTrainee(TDataModule1 &dm, const QVariant &traineeId);
 bool openTraineePayments(Dataset &payments, const QVariant &traineeId);
 
 // The detail tabs of the registration form, each over its own table.
-enum class TraineeDetail { Books, ExamResults, Absences };
+enum class KursiyerDetayi { Kitaplar, SinavSonuclari, GelmedigiGunler };
 // The rows of a trainee in a detail table; no id shows no rows.
-bool openTraineeDetails(Dataset &rows, TraineeDetail detail, const QVariant &traineeId);
+bool openTraineeDetails(Dataset &rows, KursiyerDetayi detail, const QVariant &traineeId);
 
 // The candidate interviews of one identity number (the reminder tab), shown only:
 // the query is set once, then opened for a number.
@@ -33,14 +33,14 @@ void setUpIdentityInterviews(Dataset &interviews);
 bool openIdentityInterviews(Dataset &interviews, const QString &identityNo);
 
 // Name and stored totals of a trainee, for the balance line of the payment panel.
-struct TraineeTotals
+struct KursiyerToplamlari
 {
     QString adiSoyadi;
     Money toplam;
     Money odenen;
     Money kalan;
 };
-std::optional<TraineeTotals> traineeTotals(QSqlDatabase db, int traineeId);
+std::optional<KursiyerToplamlari> traineeTotals(QSqlDatabase db, int traineeId);
 
 // The whole row of a trainee into a model a report reads.
 void loadTraineeRow(QSqlQueryModel &model, QSqlDatabase db, int traineeId);

@@ -1,4 +1,4 @@
-#include "mainwindow/TaksitListeleri.h"
+#include "mainwindow/InstalmentLists.h"
 
 #include "data/Dataset.h"
 #include "data/ListQueries.h"
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TaksitListeleri {
+namespace InstalmentLists {
 
 namespace {
 
@@ -211,4 +211,4 @@ std::optional<PesinatSonucu> pesinatlariIsle(QSqlDatabase db, const QList<int> &
     return r;
 }
 
-} // namespace TaksitListeleri
+} // namespace InstalmentLists

@@ -8,7 +8,7 @@ class TDataModule1;
 
 // What the registration form does to the trainee row beyond the data module's
 // record rules: saving, filling a new row from the group, the invoice fields.
-class RegistrationRules
+class KayitKurallari
 {
 public:
     // The save of the form: the group's state decides "Listelerde Görünsün", empty

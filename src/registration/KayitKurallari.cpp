@@ -1,7 +1,7 @@
-#include "registration/RegistrationRules.h"
+#include "registration/KayitKurallari.h"
 
 #include "data/DataModule.h"
-#include "registration/TraineeBalance.h"
+#include "registration/KursiyerBakiyesi.h"
 
 #include <QDate>
 
@@ -25,7 +25,7 @@ bool post(Dataset &k, QString *error)
 
 } // namespace
 
-bool RegistrationRules::save(TDataModule1 &dm, QString *error)
+bool KayitKurallari::save(TDataModule1 &dm, QString *error)
 {
     Dataset &k = *dm.ZQuery_Kursiyerler;
     if (k.currentRow() < 0)
@@ -49,7 +49,8 @@ bool RegistrationRules::save(TDataModule1 &dm, QString *error)
     if (blank(k, u"FaturaVergiNo"_s))
         k.setValue(u"FaturaVergiNo"_s, k.value(u"CuzdanTCKimlikNo"_s));
 
-    const TraineeBalance b = TraineeBalance::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
+    const KursiyerBakiyesi b =
+        KursiyerBakiyesi::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
     if (!b.ok) {
         if (error)
             *error = b.error;
@@ -59,12 +60,13 @@ bool RegistrationRules::save(TDataModule1 &dm, QString *error)
     return post(k, error);
 }
 
-bool RegistrationRules::storeTotals(TDataModule1 &dm, QString *error)
+bool KayitKurallari::storeTotals(TDataModule1 &dm, QString *error)
 {
     Dataset &k = *dm.ZQuery_Kursiyerler;
     if (k.currentRow() < 0)
         return false;
-    const TraineeBalance b = TraineeBalance::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
+    const KursiyerBakiyesi b =
+        KursiyerBakiyesi::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
     if (!b.ok) {
         if (error)
             *error = b.error;
@@ -76,7 +78,7 @@ bool RegistrationRules::storeTotals(TDataModule1 &dm, QString *error)
     return post(k, error);
 }
 
-void RegistrationRules::fillFromGroup(Dataset &k, const Dataset &g)
+void KayitKurallari::fillFromGroup(Dataset &k, const Dataset &g)
 {
     if (!g.isOpen() || g.currentRow() < 0)
         return;
@@ -89,7 +91,7 @@ void RegistrationRules::fillFromGroup(Dataset &k, const Dataset &g)
     k.setValue(u"Kurs_Bitis_Tarihi"_s, g.value(u"GKursBitisTarihi"_s));
 }
 
-QStringList RegistrationRules::fillInvoiceFields(Dataset &k)
+QStringList KayitKurallari::fillInvoiceFields(Dataset &k)
 {
     QStringList notices;
     if (k.currentRow() < 0)
@@ -112,7 +114,7 @@ QStringList RegistrationRules::fillInvoiceFields(Dataset &k)
     return notices;
 }
 
-QString RegistrationRules::caption(const Dataset &k)
+QString KayitKurallari::caption(const Dataset &k)
 {
     return u"Kursiyer Kayıt Formu [ "_s + k.text(u"CuzdanAdiSoyadi"_s) + u" ] Kurs Grubu: "_s +
            k.text(u"KursDevamDurumu"_s) + u", Kurs Programı: "_s + k.text(u"lkp_Programi"_s);
