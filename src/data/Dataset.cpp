@@ -490,6 +490,14 @@ void Dataset::setComputedValue(int row, int col, const QVariant &v)
         m_buffer[col] = v;
 }
 
+void Dataset::recomputeRow(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return;
+    computeRows(row, row);
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 bool Dataset::append()
 {
     if (!isOpen() && !open())

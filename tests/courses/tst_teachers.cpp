@@ -198,7 +198,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        if (Tkpx_Kayit_Formu *f = Tkpx_Kayit_Formu::existing()) {
+        if (Tkpx_Kayit_Formu *f = m_main->findChild<TraineeArea *>()->registrationForm()) {
             m_boxes->answers = {false};
             f->close();
         }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         m_main->activateInnerPage(u"Kursiyer Listesi"_s);
         QVERIFY(m_main->command(u"kayitEkle"_s)->isEnabled());
         m_main->command(u"kayitEkle"_s)->trigger();
-        Tkpx_Kayit_Formu *form = Tkpx_Kayit_Formu::existing();
+        Tkpx_Kayit_Formu *form = m_main->findChild<TraineeArea *>()->registrationForm();
         QVERIFY(form);
         QTRY_VERIFY(form->isVisible());
         type(child<QWidget>(form, u"text_OgrenciKayitNo"_s), u"2026001"_s);
