@@ -34,7 +34,7 @@ install_packages() {
 configure_and_build() {
   local werror=OFF
   [ "${CI:-}" = true ] && werror=ON
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VN7_BUILD_TYPE:-Release}" -DVN7_UNITY="${VN7_UNITY:-OFF}" -DVN7_WERROR="$werror"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VN7_BUILD_TYPE:-Release}" -DVN7_UNITY="${VN7_UNITY:-ON}" -DVN7_WERROR="$werror"
   cmake --build "$build" --parallel "$(nproc)"
 }
 

@@ -45,11 +45,6 @@ QString refused(const QString &why, const QString &name)
     return u"%1: \"%2\"\nYedekten geri dönülmedi; hiçbir dosyaya dokunulmadı."_s.arg(why, name);
 }
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 QString nearestExisting(QString path)
 {
     while (!QFileInfo::exists(path)) {
@@ -244,7 +239,7 @@ StepResult ArchiveRestorer::decide(OverwriteMode mode, UserPrompter *prompter)
             item.write = false;
             break;
         case OverwriteMode::Prompt:
-            switch (prompter->askOverwrite(native(targetPath(item)))) {
+            switch (prompter->askOverwrite(QDir::toNativeSeparators(targetPath(item)))) {
             case UserPrompter::OverwriteAnswer::Yes:
                 item.write = true;
                 break;
@@ -320,18 +315,18 @@ StepResult ArchiveRestorer::checkSameServer() const
 StepResult ArchiveRestorer::prepare()
 {
     if (!QFileInfo(m_work).isDir())
-        return StepResult::failed(u"Klasör bulunamadı: "_s + native(m_work));
+        return StepResult::failed(u"Klasör bulunamadı: "_s + QDir::toNativeSeparators(m_work));
     QString name = QFileInfo(m_target).fileName();
     if (name.isEmpty())
         name = u"veri"_s;
     m_staging = std::make_unique<QTemporaryDir>(m_work + u'/' + name + u".yeni-XXXXXX"_s);
     if (!m_staging->isValid())
         return StepResult::failed(
-            u"Geçici klasör oluşturulamadı: %1 (%2)"_s.arg(native(m_work), m_staging->errorString()));
+            u"Geçici klasör oluşturulamadı: %1 (%2)"_s.arg(QDir::toNativeSeparators(m_work), m_staging->errorString()));
     m_old = std::make_unique<QTemporaryDir>(m_work + u'/' + name + u".eski-XXXXXX"_s);
     if (!m_old->isValid())
         return StepResult::failed(
-            u"Eski dosyalar için klasör oluşturulamadı: %1 (%2)"_s.arg(native(m_work), m_old->errorString()));
+            u"Eski dosyalar için klasör oluşturulamadı: %1 (%2)"_s.arg(QDir::toNativeSeparators(m_work), m_old->errorString()));
     m_old->setAutoRemove(false);
 
     // Old and new files change places by renaming, which works only on one disk.
@@ -339,7 +334,7 @@ StepResult ArchiveRestorer::prepare()
     probe.setAutoRemove(false);
     if (!probe.open())
         return StepResult::failed(
-            u"Hedef klasöre yazılamıyor: %1 (%2)"_s.arg(native(m_target), probe.errorString()));
+            u"Hedef klasöre yazılamıyor: %1 (%2)"_s.arg(QDir::toNativeSeparators(m_target), probe.errorString()));
     const QString from = probe.fileName();
     probe.close();
     const QString to = m_old->path() + u"/yoklama"_s;
@@ -347,8 +342,8 @@ StepResult ArchiveRestorer::prepare()
     QFile::remove(moved ? to : from);
     if (!moved)
         return StepResult::failed(
-            u"Eski dosyalar kenara alınamıyor: \"%1\" ile \"%2\" aynı diskte olmalı."_s.arg(native(m_target),
-                                                                                            native(m_work)));
+            u"Eski dosyalar kenara alınamıyor: \"%1\" ile \"%2\" aynı diskte olmalı."_s.arg(QDir::toNativeSeparators(m_target),
+                                                                                            QDir::toNativeSeparators(m_work)));
     return StepResult::ok();
 }
 
@@ -525,13 +520,13 @@ StepResult ArchiveRestorer::applyDatabaseFolder(OperationProgress *progress)
         const QString target = targetPath(item);
         if (item.directory) {
             if (!makeTargetFolders(target))
-                return StepResult::failed(u"Klasör oluşturulamadı: "_s + native(target));
+                return StepResult::failed(u"Klasör oluşturulamadı: "_s + QDir::toNativeSeparators(target));
             continue;
         }
         if (!item.write)
             continue;
         if (!makeTargetFolders(QFileInfo(target).path()))
-            return StepResult::failed(u"Klasör oluşturulamadı: "_s + native(target));
+            return StepResult::failed(u"Klasör oluşturulamadı: "_s + QDir::toNativeSeparators(target));
         if (QFileInfo::exists(target)) {
             const QString aside = m_old->path() + u'/' + item.relative;
             if (!QDir().mkpath(QFileInfo(aside).path()) || !m_journal.move(target, aside, &error))
@@ -555,7 +550,7 @@ StepResult ArchiveRestorer::rollback()
     if (m_keepOldFiles)
         return StepResult::failed(
             u"Eski dosyalar geri konulamadı:\n%1\nEski dosyalar şu klasörde duruyor: %2"_s.arg(
-                failures.join(u'\n'), native(oldFilesFolder())));
+                failures.join(u'\n'), QDir::toNativeSeparators(oldFilesFolder())));
     removeOldFilesFolder();
     discardStaging();
     return StepResult::ok();

@@ -19,11 +19,6 @@ namespace {
 const QString CancelledText = u"İşlem iptal edildi."_s;
 const QString RestoredText = u"Yedekten geri dönme işlemi başarıyla tamamlandı."_s;
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 // Also for an inner folder that does not exist yet.
 bool isInside(const QString &inner, const QString &outer)
 {
@@ -62,7 +57,7 @@ OperationResult cancelledBeforeStop()
 QString noDataFolder(const QString &path)
 {
     return u"Veritabanı sunucusunun veri klasörü bulunamadı: %1\nVeri klasörü (içinde \"%2\" dosyası olan "
-           u"klasör) ya da içindeki veritabanı klasörü seçilmelidir."_s.arg(native(path),
+           u"klasör) ya da içindeki veritabanı klasörü seçilmelidir."_s.arg(QDir::toNativeSeparators(path),
                                                                             DataFolder::systemTablespace());
 }
 
@@ -134,7 +129,7 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
         return failedBeforeStop(u"Yedekleme klasörü veritabanı sunucusunun veri klasörünün içinde olamaz."_s);
     // The default folder does not exist on a new installation.
     if (!makeBackupFolder(request.backupFolder))
-        return failedBeforeStop(u"Yedekleme klasörü oluşturulamadı: "_s + native(request.backupFolder));
+        return failedBeforeStop(u"Yedekleme klasörü oluşturulamadı: "_s + QDir::toNativeSeparators(request.backupFolder));
     if (cancelled())
         return cancelledBeforeStop();
 
@@ -154,7 +149,7 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
     QStringList files = ArchiveWriter::collectFiles(data);
     files.removeIf(DataFolder::isRunFile);
     if (files.isEmpty())
-        return finish(StepResult::failed(u"Veri klasöründe yedeklenecek dosya yok: "_s + native(data)),
+        return finish(StepResult::failed(u"Veri klasöründe yedeklenecek dosya yok: "_s + QDir::toNativeSeparators(data)),
                       result);
 
     const QDateTime moment = request.moment.isValid() ? request.moment : QDateTime::currentDateTime();
@@ -168,7 +163,7 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
     if (!written.isOk()) {
         StepResult step = written;
         step.message =
-            u"Yedek dosyası oluşturulamadı: %1\n%2"_s.arg(native(result.archivePath), written.message);
+            u"Yedek dosyası oluşturulamadı: %1\n%2"_s.arg(QDir::toNativeSeparators(result.archivePath), written.message);
         result.archivePath.clear();
         return finish(step, result);
     }
@@ -180,7 +175,7 @@ OperationResult BackupRunner::backup(const BackupRequest &request)
     if (!verified.isOk()) {
         QFile::remove(result.archivePath);
         StepResult step = verified;
-        step.message = u"Yedek dosyası doğrulanamadı ve silindi: %1\n%2"_s.arg(native(result.archivePath),
+        step.message = u"Yedek dosyası doğrulanamadı ve silindi: %1\n%2"_s.arg(QDir::toNativeSeparators(result.archivePath),
                                                                                verified.message);
         result.archivePath.clear();
         return finish(step, result);
@@ -203,7 +198,7 @@ OperationResult BackupRunner::putBack(ArchiveRestorer &restorer, const QString &
         result.status = StepResult::Status::Failed;
         result.message =
             why + u"\n\nVeritabanı sunucusu durdurulamadığı için eski dosyalar geri konulamadı:\n"_s + held +
-            u"\nEski dosyalar şu klasörde duruyor: "_s + native(restorer.oldFilesFolder());
+            u"\nEski dosyalar şu klasörde duruyor: "_s + QDir::toNativeSeparators(restorer.oldFilesFolder());
         return result;
     }
     const StepResult back = restorer.rollback();
@@ -239,7 +234,7 @@ OperationResult BackupRunner::restore(const RestoreRequest &request, UserPrompte
             u"Bu yedek yalnızca bir veritabanı klasörünü içeriyor; hedef olarak veri klasörünün kendisi "
             u"değil, "
             u"içindeki veritabanı klasörü seçilmelidir: %1\nYedekten geri dönülmedi; hiçbir dosyaya "
-            u"dokunulmadı."_s.arg(native(named)));
+            u"dokunulmadı."_s.arg(QDir::toNativeSeparators(named)));
     // An archive of one database folder goes into the folder named, as it always did.
     const QString target = whole ? *data : named;
     const QString serverFolder = data ? *data : named;
@@ -251,7 +246,7 @@ OperationResult BackupRunner::restore(const RestoreRequest &request, UserPrompte
     if (!inspected.isOk())
         return failedBeforeStop(inspected.message);
     if (whole) {
-        if (!request.overwrite && !(prompter && prompter->askReplaceDataFolder(native(target))))
+        if (!request.overwrite && !(prompter && prompter->askReplaceDataFolder(QDir::toNativeSeparators(target))))
             return cancelledBeforeStop();
     }
     restorer.decide(request.overwrite ? ArchiveRestorer::OverwriteMode::Always

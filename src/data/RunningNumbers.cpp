@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace RunningNumbers {
 
 namespace {
-bool run(QSqlQuery &q, const QString &sql, QString *error)
+bool runStatement(QSqlQuery &q, const QString &sql, QString *error)
 {
     if (q.prepare(sql))
         return Transaction::exec(q, error);
@@ -44,14 +44,14 @@ std::optional<qint64> next(QSqlDatabase db, Counter c, QString *error)
     // The course row is the one with the lowest id, as every reader takes it.
     const QString sql = u"UPDATE kurum SET `%1` = LAST_INSERT_ID(COALESCE(`%1`, 0) + 1) "
                         u"ORDER BY id LIMIT 1"_s.arg(col);
-    if (!run(q, sql, error))
+    if (!runStatement(q, sql, error))
         return std::nullopt;
     if (q.numRowsAffected() < 1) {
         if (error)
             *error = u"Kurum bilgileri bulunamadı; numara verilemedi."_s;
         return std::nullopt;
     }
-    if (!run(q, u"SELECT LAST_INSERT_ID()"_s, error))
+    if (!runStatement(q, u"SELECT LAST_INSERT_ID()"_s, error))
         return std::nullopt;
     // Zero comes back when the value was asked on another session than the one that
     // drew it: never a number to print on a receipt.

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList numbered(const char *stem, int from, int to)
+QStringList numberedColumns(const char *stem, int from, int to)
 {
     QStringList l;
     for (int i = from; i <= to; ++i)
@@ -67,7 +67,7 @@ QStringList buildColumns()
                   u"OdenenKursUcreti"_s,
                   u"KalanBakiye"_s,
                   u"SenetIcinNot"_s};
-    c << numbered("Evrak", 1, 10);
+    c << numberedColumns("Evrak", 1, 10);
     c << QStringList{u"BirakmaNedeni"_s,
                      u"BirakmaTarihi"_s,
                      u"BirakmaNotuAciklama"_s,
@@ -84,8 +84,8 @@ QStringList buildColumns()
                      u"KursBitirmeBelgesiNo"_s,
                      u"KursBitirmeBelgesiVerildiMi"_s,
                      u"KursBitirmeBelgesiVerilisTarihi"_s};
-    c << numbered("SinavUcretOdemeTarihi", 1, 5) << numbered("SinavUcreti", 1, 5)
-      << numbered("SinavSonucu", 1, 5) << numbered("Yazili", 1, 5) << numbered("Uygulama", 1, 5);
+    c << numberedColumns("SinavUcretOdemeTarihi", 1, 5) << numberedColumns("SinavUcreti", 1, 5)
+      << numberedColumns("SinavSonucu", 1, 5) << numberedColumns("Yazili", 1, 5) << numberedColumns("Uygulama", 1, 5);
     c << QStringList{u"Ortalama"_s,
                      u"Derece"_s,
                      u"FaturaUnvani"_s,
@@ -105,8 +105,8 @@ QStringList buildColumns()
                      u"VeliCepTel1"_s,
                      u"ResimYolu"_s,
                      u"SertifikaNotu"_s};
-    c << numbered("SinavKimligiDuzenlendiMi", 2, 5) << numbered("SinavKimliginiAldiMi", 2, 5)
-      << numbered("SinavKimligiAldigiTarih", 2, 5);
+    c << numberedColumns("SinavKimligiDuzenlendiMi", 2, 5) << numberedColumns("SinavKimliginiAldiMi", 2, 5)
+      << numberedColumns("SinavKimligiAldigiTarih", 2, 5);
     c << QStringList{u"SertifikaDuzenlendiMi"_s, u"AlinanSertifikaUcretiTarihi"_s,
                      u"KursDurumuKesinGecici"_s, u"DevamEttigiSure_Saat"_s,
                      u"DevamEttigiSure_Gun"_s,   u"Kurs_Baslama_Tarihi"_s,
@@ -115,7 +115,7 @@ QStringList buildColumns()
     return c;
 }
 
-bool fail(QString *error, const QString &text)
+bool refuse(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -154,9 +154,9 @@ bool TraineeClipboard::cut(const Dataset &k)
 bool TraineeClipboard::paste(Dataset &k, const Dataset &group, QString *error)
 {
     if (isEmpty())
-        return fail(error, u"Hafızada yapıştırılacak kursiyer yok."_s);
+        return refuse(error, u"Hafızada yapıştırılacak kursiyer yok."_s);
     if (!group.isOpen() || group.currentRow() < 0 || group.value(u"GKNo"_s).isNull())
-        return fail(error, u"Yapıştırılacak grup seçilmedi. Önce Grup Listesi'nden hedef grubu seçiniz."_s);
+        return refuse(error, u"Yapıştırılacak grup seçilmedi. Önce Grup Listesi'nden hedef grubu seçiniz."_s);
     return hasCut() ? moveCut(k, group, error) : insertCopy(k, group, error);
 }
 
@@ -167,14 +167,14 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
     {
         Transaction t(db);
         if (!t.isActive())
-            return fail(error, t.lastError());
+            return refuse(error, t.lastError());
         QSqlQuery q(db);
         q.prepare(u"SELECT GrupKayitNo FROM kursiyerler WHERE id = ? FOR UPDATE"_s);
         q.addBindValue(m_cutId);
         if (!Transaction::exec(q))
-            return fail(error, Transaction::errorText(q.lastError()));
+            return refuse(error, Transaction::errorText(q.lastError()));
         if (!q.next())
-            return fail(error, u"Kesilen kursiyer kaydı artık yok; yapıştırılamadı."_s);
+            return refuse(error, u"Kesilen kursiyer kaydı artık yok; yapıştırılamadı."_s);
         const QVariant source = q.value(0);
 
         q.prepare(u"SELECT COALESCE(MAX(SiraNo), 0) + 1 FROM kursiyerler WHERE GrupKayitNo = ? AND id <> ? "
@@ -182,7 +182,7 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
         q.addBindValue(target);
         q.addBindValue(m_cutId);
         if (!Transaction::exec(q) || !q.next())
-            return fail(error, Transaction::errorText(q.lastError()));
+            return refuse(error, Transaction::errorText(q.lastError()));
         const int nextNo = q.value(0).toInt();
 
         q.prepare(
@@ -195,7 +195,7 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
         q.addBindValue(nextNo);
         q.addBindValue(m_cutId);
         if (!Transaction::exec(q))
-            return fail(error, Transaction::errorText(q.lastError()));
+            return refuse(error, Transaction::errorText(q.lastError()));
 
         // The group it left is numbered again without a gap.
         if (source != target && !source.isNull()) {
@@ -205,7 +205,7 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
                 u"ORDER BY SiraNo, id"_s);
             ids.addBindValue(source);
             if (!Transaction::exec(ids))
-                return fail(error, Transaction::errorText(ids.lastError()));
+                return refuse(error, Transaction::errorText(ids.lastError()));
             QSqlQuery up(db);
             up.prepare(u"UPDATE kursiyerler SET SiraNo = ? WHERE id = ?"_s);
             int n = 0;
@@ -213,16 +213,16 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
                 up.addBindValue(++n);
                 up.addBindValue(ids.value(0));
                 if (!Transaction::exec(up))
-                    return fail(error, Transaction::errorText(up.lastError()));
+                    return refuse(error, Transaction::errorText(up.lastError()));
             }
         }
         if (!t.commit())
-            return fail(error, t.lastError());
+            return refuse(error, t.lastError());
     }
     m_cutId = QVariant(); // moved; a later paste makes a copy
     if (k.isOpen()) {
         if (!k.refresh())
-            return fail(error, k.lastError());
+            return refuse(error, k.lastError());
         return TraineeLists::renumber(k);
     }
     return true;
@@ -231,9 +231,9 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
 bool TraineeClipboard::insertCopy(Dataset &k, const Dataset &group, QString *error)
 {
     if (!k.isOpen())
-        return fail(error, u"Kursiyer listesi açık değil."_s);
+        return refuse(error, u"Kursiyer listesi açık değil."_s);
     if (!k.append())
-        return fail(error, k.lastError());
+        return refuse(error, k.lastError());
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         k.setValue(it.key(), it.value());
     k.setValue(u"GrupKayitNo"_s, group.value(u"GKNo"_s));
@@ -249,10 +249,10 @@ bool TraineeClipboard::insertCopy(Dataset &k, const Dataset &group, QString *err
     const bool posted = k.post();
     k.setKeepDerivedValues(keep);
     if (!posted)
-        return fail(error, k.lastError());
+        return refuse(error, k.lastError());
     const QVariant newId = k.value(u"id"_s);
     if (!TraineeLists::renumber(k))
-        return fail(error, k.lastError());
+        return refuse(error, k.lastError());
     k.locate(u"id"_s, newId);
     return true;
 }

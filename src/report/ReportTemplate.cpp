@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto Options = QRegularExpression::CaseInsensitiveOption |
+constexpr auto TemplateOptions = QRegularExpression::CaseInsensitiveOption |
                          QRegularExpression::DotMatchesEverythingOption |
                          QRegularExpression::UseUnicodePropertiesOption;
 
@@ -14,10 +14,10 @@ constexpr auto Options = QRegularExpression::CaseInsensitiveOption |
 QString takeSection(QString &text, const QString &namePattern, QStringList &warnings, const QString &label)
 {
     const QRegularExpression re(
-        u"\\[\\s*"_s + namePattern + u"\\s*\\](.*?)\\[\\s*/\\s*"_s + namePattern + u"\\s*\\]"_s, Options);
+        u"\\[\\s*"_s + namePattern + u"\\s*\\](.*?)\\[\\s*/\\s*"_s + namePattern + u"\\s*\\]"_s, TemplateOptions);
     const auto m = re.match(text);
     if (!m.hasMatch()) {
-        const QRegularExpression open(u"\\[\\s*/?\\s*"_s + namePattern + u"\\s*\\]"_s, Options);
+        const QRegularExpression open(u"\\[\\s*/?\\s*"_s + namePattern + u"\\s*\\]"_s, TemplateOptions);
         if (open.match(text).hasMatch()) {
             warnings.append(u"%1 bölümü kapanmamış"_s.arg(label));
             text.remove(open);
@@ -42,11 +42,11 @@ ReportTemplate ReportTemplate::fromSource(const QString &source, const QString &
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
-    static const QRegularExpression script(u"<script\\b.*?(</script\\s*>|$)"_s, Options);
+    static const QRegularExpression script(u"<script\\b.*?(</script\\s*>|$)"_s, TemplateOptions);
     text.remove(script);
 
-    static const QRegularExpression meta(u"<meta\\b([^>]*)>"_s, Options);
-    static const QRegularExpression attr(u"([\\w-]+)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s, Options);
+    static const QRegularExpression meta(u"<meta\\b([^>]*)>"_s, TemplateOptions);
+    static const QRegularExpression attr(u"([\\w-]+)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s, TemplateOptions);
     QString withoutMeta;
     qsizetype last = 0;
     for (auto it = meta.globalMatch(text); it.hasNext();) {
@@ -72,7 +72,7 @@ ReportTemplate ReportTemplate::fromSource(const QString &source, const QString &
     withoutMeta += QStringView(text).mid(last);
     text = withoutMeta;
 
-    static const QRegularExpression style(u"<style\\b[^>]*>(.*?)</style\\s*>"_s, Options);
+    static const QRegularExpression style(u"<style\\b[^>]*>(.*?)</style\\s*>"_s, TemplateOptions);
     for (auto it = style.globalMatch(text); it.hasNext();)
         t.m_styleSheet += it.next().captured(1) + u'\n';
 

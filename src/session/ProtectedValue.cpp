@@ -38,7 +38,7 @@ QByteArray machineId()
     return QSysInfo::machineUniqueId();
 }
 
-void setError(QString *error, const QString &message)
+void setErrorText(QString *error, const QString &message)
 {
     if (error)
         *error = message;
@@ -81,17 +81,17 @@ QString ProtectedValue::saltPath() const
 std::optional<QByteArray> ProtectedValue::key(bool createSalt, QString *error) const
 {
     if (!sodiumReady()) {
-        setError(error, u"Şifreleme kitaplığı başlatılamadı."_s);
+        setErrorText(error, u"Şifreleme kitaplığı başlatılamadı."_s);
         return std::nullopt;
     }
     QFile file(saltPath());
     if (!file.exists()) {
         if (!createSalt) {
-            setError(error, u"Anahtar dosyası yok: %1"_s.arg(QDir::toNativeSeparators(file.fileName())));
+            setErrorText(error, u"Anahtar dosyası yok: %1"_s.arg(QDir::toNativeSeparators(file.fileName())));
             return std::nullopt;
         }
         if (!QDir().mkpath(m_ayarKlasoru)) {
-            setError(error, u"Klasör oluşturulamadı: %1"_s.arg(QDir::toNativeSeparators(m_ayarKlasoru)));
+            setErrorText(error, u"Klasör oluşturulamadı: %1"_s.arg(QDir::toNativeSeparators(m_ayarKlasoru)));
             return std::nullopt;
         }
         QByteArray salt(SaltSize, Qt::Uninitialized);
@@ -103,25 +103,25 @@ std::optional<QByteArray> ProtectedValue::key(bool createSalt, QString *error) c
             out.close();
             sodium_memzero(salt.data(), salt.size());
             if (!written) {
-                setError(error, u"Anahtar dosyası yazılamadı: %1 (%2)"_s.arg(
+                setErrorText(error, u"Anahtar dosyası yazılamadı: %1 (%2)"_s.arg(
                                     QDir::toNativeSeparators(out.fileName()), out.errorString()));
                 out.remove();
                 return std::nullopt;
             }
         } else if (!out.exists()) {
-            setError(error, u"Anahtar dosyası oluşturulamadı: %1 (%2)"_s.arg(
+            setErrorText(error, u"Anahtar dosyası oluşturulamadı: %1 (%2)"_s.arg(
                                 QDir::toNativeSeparators(out.fileName()), out.errorString()));
             return std::nullopt;
         }
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, u"Anahtar dosyası okunamadı: %1 (%2)"_s.arg(QDir::toNativeSeparators(file.fileName()),
+        setErrorText(error, u"Anahtar dosyası okunamadı: %1 (%2)"_s.arg(QDir::toNativeSeparators(file.fileName()),
                                                                     file.errorString()));
         return std::nullopt;
     }
     QByteArray salt = file.read(SaltSize + 1);
     if (salt.size() != SaltSize) {
-        setError(error, u"Anahtar dosyası bozuk: %1"_s.arg(QDir::toNativeSeparators(file.fileName())));
+        setErrorText(error, u"Anahtar dosyası bozuk: %1"_s.arg(QDir::toNativeSeparators(file.fileName())));
         return std::nullopt;
     }
     // Without a machine id (some containers) the salt alone keys the value.
@@ -134,7 +134,7 @@ std::optional<QByteArray> ProtectedValue::key(bool createSalt, QString *error) c
 
 std::optional<QString> ProtectedValue::protect(const QString &plain, QString *error) const
 {
-    setError(error, QString());
+    setErrorText(error, QString());
     if (plain.isEmpty())
         return QString();
     std::optional<QByteArray> k = key(true, error);

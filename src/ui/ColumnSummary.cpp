@@ -9,24 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isInteger(QMetaType t)
-{
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNumeric(QMetaType t)
 {
-    return t == QMetaType::fromType<Money>() || isInteger(t) || t.id() == QMetaType::Double ||
+    return t == QMetaType::fromType<Money>() || ValueOrder::isIntegerType(t) || t.id() == QMetaType::Double ||
            t.id() == QMetaType::Float;
 }
 
@@ -38,7 +23,7 @@ QString integerText(qint64 n)
 } // namespace
 
 ColumnSummary::ColumnSummary(Kind kind, QMetaType columnType)
-    : m_kind(kind), m_anyMoney(columnType.isValid() && isNumeric(columnType) && !isInteger(columnType))
+    : m_kind(kind), m_anyMoney(columnType.isValid() && isNumeric(columnType) && !ValueOrder::isIntegerType(columnType))
 {
 }
 
@@ -51,7 +36,7 @@ void ColumnSummary::add(const QVariant &value)
     case Kind::Sum:
     case Kind::Average: {
         const QMetaType t = value.metaType();
-        if (isInteger(t)) {
+        if (ValueOrder::isIntegerType(t)) {
             m_intSum += value.toLongLong();
             ++m_numbers;
         } else if (isNumeric(t)) {
@@ -115,7 +100,7 @@ QString ColumnSummary::text() const
     QString value;
     if (v.metaType() == QMetaType::fromType<Money>())
         value = v.value<Money>().toTurkish(2);
-    else if (v.metaType().id() == QMetaType::LongLong || isInteger(v.metaType()))
+    else if (v.metaType().id() == QMetaType::LongLong || ValueOrder::isIntegerType(v.metaType()))
         value = integerText(v.toLongLong());
     else
         value = Dataset::displayText(v);

@@ -3,29 +3,11 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "ui/FieldBinding.h"
+#include "ui/ValueOrder.h"
 
 #include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool isInteger(QMetaType t)
-{
-    switch (t.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 DbLineEdit::DbLineEdit(QWidget *parent) : QLineEdit(parent), m_binding(new FieldBinding(this))
 {
@@ -69,7 +51,7 @@ void DbLineEdit::applySchemaLength()
 void DbLineEdit::refresh()
 {
     applySchemaLength();
-    if (!m_integerValidator && !validator() && inputMask().isEmpty() && isInteger(m_binding->fieldType())) {
+    if (!m_integerValidator && !validator() && inputMask().isEmpty() && ValueOrder::isIntegerType(m_binding->fieldType())) {
         static const QRegularExpression digits(u"-?[0-9]*"_s);
         setValidator(new QRegularExpressionValidator(digits, this));
         m_integerValidator = true;
@@ -87,7 +69,7 @@ void DbLineEdit::userEdited(const QString &edited)
     if (isReadOnly())
         return;
     QVariant v = edited;
-    if (isInteger(m_binding->fieldType())) {
+    if (ValueOrder::isIntegerType(m_binding->fieldType())) {
         const QString t = edited.trimmed();
         if (t.isEmpty() || t == u"-"_s) {
             v = QVariant();

@@ -5,15 +5,6 @@
 #include "text/TurkishText.h"
 #include "ui/ValueOrder.h"
 
-namespace {
-
-template <typename T> int threeWay(const T &a, const T &b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-} // namespace
-
 GridFilterProxy::GridFilterProxy(QObject *parent) : QSortFilterProxyModel(parent)
 {
     setSortRole(Qt::EditRole);
@@ -249,9 +240,9 @@ int GridFilterProxy::compareSourceRows(int sourceColumn, int rowA, int rowB) con
         return ea == eb ? 0 : (ea ? -1 : 1);
     switch (c.kind) {
     case SortColumn::Kind::Integer:
-        return threeWay(c.integers[rowA], c.integers[rowB]);
+        return ValueOrder::threeWay(c.integers[rowA], c.integers[rowB]);
     case SortColumn::Kind::Real:
-        return threeWay(c.reals[rowA], c.reals[rowB]);
+        return ValueOrder::threeWay(c.reals[rowA], c.reals[rowB]);
     case SortColumn::Kind::Text:
         return c.keys[rowA].compare(c.keys[rowB]);
     case SortColumn::Kind::Mixed:

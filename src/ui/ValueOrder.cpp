@@ -9,25 +9,9 @@
 
 namespace {
 
-template <typename T> int threeWay(const T &a, const T &b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 bool isNumber(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return ValueOrder::isIntegerType(v.metaType()) || v.metaType().id() == QMetaType::Bool;
 }
 
 bool isFloat(const QVariant &v)
@@ -36,6 +20,21 @@ bool isFloat(const QVariant &v)
 }
 
 } // namespace
+
+bool ValueOrder::isIntegerType(QMetaType t)
+{
+    switch (t.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool ValueOrder::isEmpty(const QVariant &v)
 {
@@ -51,23 +50,23 @@ int ValueOrder::compare(const QVariant &a, const QVariant &b)
 
     const QMetaType money = QMetaType::fromType<Money>();
     if (a.metaType() == money || b.metaType() == money)
-        return threeWay(Money::fromVariant(a), Money::fromVariant(b));
+        return ValueOrder::threeWay(Money::fromVariant(a), Money::fromVariant(b));
     const int ta = a.metaType().id();
     if (ta == b.metaType().id()) {
         switch (ta) {
         case QMetaType::QDate:
-            return threeWay(a.toDate(), b.toDate());
+            return ValueOrder::threeWay(a.toDate(), b.toDate());
         case QMetaType::QDateTime:
-            return threeWay(a.toDateTime(), b.toDateTime());
+            return ValueOrder::threeWay(a.toDateTime(), b.toDateTime());
         case QMetaType::QTime:
-            return threeWay(a.toTime(), b.toTime());
+            return ValueOrder::threeWay(a.toTime(), b.toTime());
         default:
             break;
         }
     }
     if (isNumber(a) && isNumber(b))
-        return threeWay(a.toLongLong(), b.toLongLong());
+        return ValueOrder::threeWay(a.toLongLong(), b.toLongLong());
     if ((isNumber(a) || isFloat(a)) && (isNumber(b) || isFloat(b)))
-        return threeWay(a.toDouble(), b.toDouble());
-    return threeWay(TurkishText::sortKey(a.toString()), TurkishText::sortKey(b.toString()));
+        return ValueOrder::threeWay(a.toDouble(), b.toDouble());
+    return ValueOrder::threeWay(TurkishText::sortKey(a.toString()), TurkishText::sortKey(b.toString()));
 }
