@@ -11,12 +11,17 @@ namespace {
 // The server's limit on placeholders in one prepared statement is 65,535.
 constexpr int MaxPlaceholders = 60000;
 constexpr int MaxRowsPerStatement = 1000;
+} // namespace
 
-QString quoted(const QString &identifier)
+QString quotedIdentifier(const QString &identifier)
 {
     return u'`' + QString(identifier).replace(u'`', u"``"_s) + u'`';
 }
-} // namespace
+
+QVariant moneyValue(const Money &m)
+{
+    return QVariant::fromValue(m);
+}
 
 BulkInserter::BulkInserter(QSqlDatabase db, const QString &table, const QStringList &columns)
     : m_db(db), m_table(table), m_columns(columns), m_full(db)
@@ -44,12 +49,12 @@ QString BulkInserter::statement(int rows) const
 {
     QStringList cols;
     for (const ColumnDef *d : m_defs)
-        cols.append(quoted(d->name));
+        cols.append(quotedIdentifier(d->name));
     QString one = u"("_s;
     for (int i = 0; i < m_columns.size(); ++i)
         one += i == 0 ? u"?"_s : u",?"_s;
     one += u')';
-    QString sql = u"INSERT INTO %1 (%2) VALUES "_s.arg(quoted(m_table), cols.join(u','));
+    QString sql = u"INSERT INTO %1 (%2) VALUES "_s.arg(quotedIdentifier(m_table), cols.join(u','));
     sql.reserve(sql.size() + rows * (one.size() + 1));
     for (int r = 0; r < rows; ++r) {
         if (r > 0)

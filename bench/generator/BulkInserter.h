@@ -8,7 +8,13 @@
 #include <QStringList>
 #include <QVariant>
 
+class Money;
 struct ColumnDef;
+
+// A table or column name written for SQL, back-quoted.
+QString quotedIdentifier(const QString &identifier);
+// An amount as the value bound for a DECIMAL column.
+QVariant moneyValue(const Money &m);
 
 // Writes rows of one table many at a time: one prepared INSERT with a few hundred
 // rows of bound values, re-used for every full batch. Column names come from the

@@ -16,11 +16,6 @@ namespace {
 // Rows written between two commits: large enough to keep the log flushes rare,
 // small enough that an interrupted load loses little.
 constexpr qint64 RowsPerCommit = 200000;
-
-QString quoted(const QString &identifier)
-{
-    return u'`' + QString(identifier).replace(u'`', u"``"_s) + u'`';
-}
 } // namespace
 
 DataGenerator::DataGenerator(QSqlDatabase db, const GeneratorScale &scale, const Options &options)
@@ -76,7 +71,7 @@ bool DataGenerator::run(QString *error)
 int DataGenerator::nextId(const QString &table, const QString &key)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(u"SELECT COALESCE(MAX(%1), 0) FROM %2"_s.arg(quoted(key), quoted(table))) || !q.next()) {
+    if (!q.exec(u"SELECT COALESCE(MAX(%1), 0) FROM %2"_s.arg(quotedIdentifier(key), quotedIdentifier(table))) || !q.next()) {
         fail(q.lastError().text());
         return 0;
     }
