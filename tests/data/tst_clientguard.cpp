@@ -148,7 +148,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!dm.connectDatabase(standIn(server, file(u"ca.pem"_s)),
                                     &error)); // the stand-in refuses every login
-        QCOMPARE(server.loginPacket().contains(m_user), loginSent);
+        QVERIFY2(server.loginPacket().contains(m_user) == loginSent, qPrintable(error));
         QCOMPARE(server.received().contains(m_user), loginSent);
         if (loginSent) {
             QVERIFY(server.tlsEstablished()); // the login went inside TLS

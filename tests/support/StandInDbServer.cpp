@@ -20,7 +20,10 @@ protected:
     void incomingConnection(qintptr descriptor) override
     {
         auto *socket = new QSslSocket(this);
-        if (socket->setSocketDescriptor(descriptor))
+        // Unbuffered: a buffered read of the plain packets could swallow the client's
+        // TLS hello that follows them, and the handshake would then wait forever.
+        if (socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
+                                        QIODevice::ReadWrite | QIODevice::Unbuffered))
             addPendingConnection(socket);
         else
             delete socket;
