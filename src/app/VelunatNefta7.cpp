@@ -17,7 +17,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelunatNefta7"));
-    QApplication::setApplicationDisplayName(AppInfo::title().trimmed());
+    // No display name: the window manager would add it to every caption and cut
+    // the captions themselves ("Bağlantı Aya...").
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     QTranslator qtTr;
     if (qtTr.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -8,6 +8,8 @@
 #include "session/Oturum.h"
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
+#include "session/screens/IlkYoneticiFormu.h"
+#include "session/screens/TAcilisFormu.h"
 #include "session/screens/TKullaniciGirisiFormu.h"
 #include "session/screens/TVeriBaglantiFormu.h"
 #include "support/MessageBoxWatcher.h"
@@ -20,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -405,6 +409,39 @@ private Q_SLOTS:
         main.command(Cmd::RenkSiyah)->trigger();
         QCOMPARE(main.colorScheme(), u"Black"_s);
         QCOMPARE(IniFile(AyarDosyalari::kpxDosyasi(ayar())).read(u"RENK"_s, u"ANA_RENK"_s), u"Siyah"_s);
+    }
+
+    // Last: it empties the user table. The first administrator is asked in a window
+    // of its own in the middle of the screen, with the splash out of the way.
+    void firstAdministratorAskedInItsOwnWindow()
+    {
+        QVERIFY(QSqlQuery(m_db).exec(u"DELETE FROM opduser"_s));
+        TAcilisFormu splash(m_dir.path());
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        bool seen = false, splashHidden = false, ownWindow = false, centred = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *d = qobject_cast<IlkYoneticiFormu *>(w);
+                if (!d || !d->isVisible())
+                    continue;
+                poll.stop();
+                seen = true;
+                splashHidden = !splash.isVisible();
+                ownWindow = d->parentWidget() == nullptr;
+                const QPoint off = d->frameGeometry().center() - d->screen()->availableGeometry().center();
+                centred = off.manhattanLength() < 40;
+                d->reject();
+            }
+        });
+        poll.start(50);
+        runLogin([](TKullaniciGirisiFormu &) {}, 2000);
+        QVERIFY(seen);
+        QVERIFY(splashHidden);
+        QVERIFY(ownWindow);
+        QVERIFY(centred);
+        QVERIFY(splash.isVisible()); // back once the question is answered
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -162,8 +163,22 @@ void TKullaniciGirisiFormu::offerFirstAdministrator()
     QString error;
     if (!service.needsFirstAdministrator(&error))
         return;
-    IlkYoneticiFormu dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    // A window of its own in the middle of the screen: the login is not shown yet,
+    // and the splash steps aside until the question is answered.
+    QList<QPointer<QWidget>> splashes;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+            splashes << w;
+            w->hide();
+        }
+    }
+    IlkYoneticiFormu dialog(nullptr);
+    const int answer = dialog.exec();
+    for (const QPointer<QWidget> &w : std::as_const(splashes)) {
+        if (w)
+            w->show();
+    }
+    if (answer != QDialog::Accepted)
         return;
     if (!service.createFirstAdministrator(dialog.loginName(), dialog.fullName(), dialog.password(), &error)) {
         AppMessages::error(error, QString(), this);
