@@ -3,6 +3,7 @@
 #include "courses/screens/TForm_sertifika_sinaviler.h"
 #include "data/DataModule.h"
 #include "data/Money.h"
+#include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TeacherArea.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
@@ -568,27 +569,47 @@ private Q_SLOTS:
         QCOMPARE(s->teachers()->columnWidth(u"OAd"_s), 277);
     }
 
-    // Both windows fit a 1366x768 screen and open over the middle of the main window.
+    // The definition windows fit a 1366x768 screen, show their whole caption and open
+    // over the middle of the main window.
     void windowsFitAndOpenCentred_data()
     {
-        QTest::addColumn<bool>("teacherScreen");
-        QTest::newRow("teachers") << true;
-        QTest::newRow("exams") << false;
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("screenClass");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("teachers") << QString::fromLatin1(TeacherArea::CmdOgretmenler) << u"TForm_ogretmenler"_s
+                                  << u"ogretmen-tanimlari.png"_s;
+        QTest::newRow("exams") << QString::fromLatin1(TeacherArea::CmdSertifikaSinavlari)
+                               << u"TForm_sertifika_sinaviler"_s << u"sertifika-sinav-tanimlari.png"_s;
+        QTest::newRow("terms") << QString(Cmd::Devreler) << u"TForm_grpdevre"_s << u"devreler.png"_s;
+        QTest::newRow("subjects") << QString(Cmd::Konular) << u"TForm_konu"_s << u"konular.png"_s;
+        QTest::newRow("programmes") << QString(Cmd::Programlar) << u"TForm_gruplar"_s << u"programlar.png"_s;
+        QTest::newRow("group card") << QString(Cmd::GrupKartlari) << u"TForm_grubler"_s << u"grup-karti.png"_s;
     }
     void windowsFitAndOpenCentred()
     {
-        QFETCH(bool, teacherScreen);
-        exec(u"INSERT INTO ogretmen (id, OAd, OSozlesmeBaslamaTarihi, OSozlesmeBitisTarihi, OCepTelefonu1, "
+        QFETCH(QString, command);
+        QFETCH(QString, screenClass);
+        QFETCH(QString, picture);
+        exec(u"INSERT IGNORE INTO ogretmen (id, OAd, OSozlesmeBaslamaTarihi, OSozlesmeBitisTarihi, OCepTelefonu1, "
              u"OCalismaDurumu, OMezuniyeti) VALUES (11, 'Gülşen Karadağ', '2025-09-01', '2027-06-30', "
              u"'05321112233', 'Kadrolu', 'Üniversite Öğrencisi')"_s);
-        exec(u"INSERT INTO sertifika_sinavi (SAdiKno, SAdi, SBaslamaTarihi, SBitisTarihi, SYapanKurum, "
+        exec(u"INSERT IGNORE INTO sertifika_sinavi (SAdiKno, SAdi, SBaslamaTarihi, SBitisTarihi, SYapanKurum, "
              u"SKurulUyesi1) VALUES (6, '2026 Ekim Sınavı', '2026-10-17', '2026-10-18', "
              u"'Çankaya İlçe Milli Eğitim Müdürlüğü', 'Şükrü Işık')"_s);
-        QWidget *s = teacherScreen ? static_cast<QWidget *>(teachers()) : static_cast<QWidget *>(exams());
+        m_main->command(command)->trigger();
         QCoreApplication::processEvents();
+        QWidget *s = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()) == screenClass)
+                s = w;
+        QVERIFY2(s, qPrintable(screenClass));
         const QRect r = s->frameGeometry();
         QVERIFY2(r.width() <= 1366 && r.height() <= 768,
                  qPrintable(u"%1x%2"_s.arg(r.width()).arg(r.height())));
+        QFont titleFont = s->font();
+        titleFont.setBold(true);
+        QVERIFY2(QFontMetrics(titleFont).horizontalAdvance(s->windowTitle()) + 140 <= r.width(),
+                 qPrintable(s->windowTitle()));
         // Over the middle of the main window, moved only as far as the screen needs.
         const QRect main = m_main->frameGeometry();
         const QRect area = s->screen()->availableGeometry();
@@ -596,7 +617,7 @@ private Q_SLOTS:
         const int top =
             qBound(area.top(), main.center().y() - r.height() / 2, area.bottom() + 1 - r.height());
         QVERIFY2(qAbs(r.top() - top) <= 1, qPrintable(u"%1 / %2"_s.arg(r.top()).arg(top)));
-        shot(s, teacherScreen ? u"ogretmen-tanimlari.png"_s : u"sertifika-sinav-tanimlari.png"_s);
+        shot(s, picture);
         s->close();
     }
 };

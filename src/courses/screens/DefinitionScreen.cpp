@@ -4,10 +4,12 @@
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/DbLineEdit.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QFormLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -94,4 +96,13 @@ void DefinitionScreen::deleteRow()
         return;
     }
     AppMessages::info(u"Kayıt başarıyla silindi"_s, QString(), this);
+}
+
+void DefinitionScreen::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) {
+        keepTitleInSight(this);
+        centreOverParent(this);
+    }
 }

@@ -34,6 +34,9 @@ public:
     QAction *deleteAction() const { return m_delete; }
     DbLineEdit *editor(int index) const { return m_editors.value(index); }
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void appendRow();
     void saveRow();

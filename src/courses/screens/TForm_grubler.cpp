@@ -9,11 +9,13 @@
 #include "ui/DbComboBox.h"
 #include "ui/DbDateEdit.h"
 #include "ui/DbLineEdit.h"
+#include "ui/WindowPlacement.h"
 #include "ui/DbLookupComboBox.h"
 #include "ui/DbSpinBox.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -291,6 +293,15 @@ void TForm_grubler::officialTeacherChosen()
                 GroupSave::teacherEmployment(m_dm.database(), g->value(u"GResmiOgretmen"_s)));
     m_save->setEnabled(true);
     m_dm.ZQuery_Ogretmen->refresh();
+}
+
+void TForm_grubler::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) {
+        keepTitleInSight(this);
+        centreOverParent(this);
+    }
 }
 
 void TForm_grubler::closeEvent(QCloseEvent *e)

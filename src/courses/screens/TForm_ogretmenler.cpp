@@ -1,7 +1,7 @@
 #include "courses/screens/TForm_ogretmenler.h"
 
 #include "courses/TeacherAccounts.h"
-#include "courses/screens/WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 #include "data/DataModule.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "ui/AppMessages.h"

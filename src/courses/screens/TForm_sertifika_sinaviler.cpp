@@ -1,7 +1,7 @@
 #include "courses/screens/TForm_sertifika_sinaviler.h"
 
 #include "courses/ExamDefinitions.h"
-#include "courses/screens/WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 #include "data/DataModule.h"
 #include "ui/AppMessages.h"
 #include "ui/RecordCommands.h"

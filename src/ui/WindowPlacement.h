@@ -1,7 +1,23 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
+
+// Makes a window wide enough for its caption: the window manager cuts a title that
+// does not fit ("Taksitlendirme P..."). Its buttons and icon take about 140 pixels.
+inline void keepTitleInSight(QWidget *w)
+{
+    QFont titleFont = w->font();
+    titleFont.setBold(true);
+    int need = QFontMetrics(titleFont).horizontalAdvance(w->windowTitle()) + 140;
+    if (QScreen *screen = w->screen())
+        need = qMin(need, screen->availableGeometry().width());
+    if (w->width() < need) {
+        w->setMinimumWidth(qMax(w->minimumWidth(), need));
+        w->resize(need, w->height());
+    }
+}
 
 // Puts a top-level window in the middle of its parent window (of its screen when it
 // has none), kept inside the screen's free area.
