@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -19,12 +20,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Rows a few pixels taller than their text: text that fills its row puts the dots
+// of İ, Ö and Ü on the line above.
+class RoomyRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), option.fontMetrics.height() + 6));
+        return s;
+    }
+};
+} // namespace
+
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent), m_proxy(new GridFilterProxy(this)), m_groups(new GridGroupModel(m_proxy, this)),
       m_view(new QTreeView(this)), m_groupLabel(new QLabel(this)), m_filterRow(nullptr), m_footer(nullptr)
 {
     m_view->setObjectName(u"gridView"_s);
     m_view->setUniformRowHeights(true);
+    m_view->setItemDelegate(new RoomyRowDelegate(m_view));
     m_view->setRootIsDecorated(false);
     m_view->setItemsExpandable(false);
     m_view->setAllColumnsShowFocus(true);

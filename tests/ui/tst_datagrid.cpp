@@ -120,6 +120,23 @@ private Q_SLOTS:
         QCOMPARE(view->currentIndex().row(), 3);
     }
 
+    // Rows leave room above the dots of İ, Ö and Ü: text that fills its row
+    // touches the row's edge, and the line above it.
+    void rowsLeaveRoomAboveCapitalDots()
+    {
+        Dataset *d = makeDataset();
+        QVERIFY(d->open());
+        DataGrid grid;
+        grid.setDataset(d);
+        grid.resize(700, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTreeView *view = grid.view();
+        const QFontMetrics fm(view->font());
+        const int row = view->visualRect(view->model()->index(0, 0)).height();
+        QVERIFY2(row >= fm.height() + 6, qPrintable(u"row %1, text %2"_s.arg(row).arg(fm.height())));
+    }
+
     void activationReportsDatasetRow()
     {
         Dataset *d = makeDataset();
