@@ -131,6 +131,32 @@ private Q_SLOTS:
         QCOMPARE(again.previewWidget()->pageCount(), 1);
     }
 
+    // A preview opened from a window over the main window (the registration form)
+    // gives that window back when it closes, not the main window.
+    void closedPreviewGivesBackTheWindowThatOpenedIt()
+    {
+        ReportComponent report;
+        loadList(report);
+        QWidget main;
+        main.resize(600, 400);
+        main.show();
+        QWidget form(&main, Qt::Window);
+        form.resize(300, 200);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget *parentSeen = nullptr;
+        QTimer::singleShot(0, qApp, [&] {
+            QTRY_VERIFY(qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget()));
+            QWidget *dialog = QApplication::activeModalWidget();
+            parentSeen = dialog->parentWidget();
+            dialog->close();
+        });
+        ReportPreviewDialog::preview(report, &main);
+        QCOMPARE(parentSeen, &form);
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+    }
+
     void previewTakesTemplatePaper()
     {
         ReportComponent report;

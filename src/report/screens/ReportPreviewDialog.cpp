@@ -3,11 +3,13 @@
 #include "report/ReportComponent.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -36,8 +38,15 @@ ReportPreviewDialog::ReportPreviewDialog(ReportComponent &report, QWidget *paren
 
 void ReportPreviewDialog::preview(ReportComponent &report, QWidget *parent)
 {
-    ReportPreviewDialog dialog(report, parent);
+    // The window the user works in owns the preview, so it comes back in front when
+    // the preview closes: a form over the main window would otherwise fall behind it.
+    QPointer<QWidget> opener = QApplication::activeWindow();
+    ReportPreviewDialog dialog(report, opener ? opener.data() : parent);
     dialog.exec();
+    if (opener && opener->isVisible()) {
+        opener->raise();
+        opener->activateWindow();
+    }
 }
 
 QPrintPreviewWidget *ReportPreviewDialog::previewWidget() const
