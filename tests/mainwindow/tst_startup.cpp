@@ -401,6 +401,26 @@ private Q_SLOTS:
         QVERIFY(!withSwitch.fixButton->isHidden());
     }
 
+    // The main window fits a 1366x768 screen under its title bar, whichever
+    // navigation group is open: nothing in it demands more room.
+    void mainWindowFitsOfficeScreen()
+    {
+        TfrmAnaForm main(*m_dm, session());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *nav = main.findChild<NavigationBar *>();
+        QVERIFY(nav);
+        for (int g = 0; g < nav->count(); ++g) {
+            if (!nav->isGroupVisible(g))
+                continue;
+            nav->setActiveGroup(g);
+            QCoreApplication::processEvents();
+            const QSize need = main.minimumSizeHint().expandedTo(main.minimumSize());
+            QVERIFY2(need.width() <= 1366 && need.height() <= 768 - 40,
+                     qPrintable(u"%1: %2x%3"_s.arg(nav->groupCaption(g)).arg(need.width()).arg(need.height())));
+        }
+    }
+
     void colourSchemeRemembered()
     {
         TfrmAnaForm main(*m_dm, session());

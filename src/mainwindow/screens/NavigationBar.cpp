@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -11,7 +12,17 @@ NavigationBar::NavigationBar(const QStringList &groups, QWidget *parent)
     : QWidget(parent), m_group(new QButtonGroup(this)), m_panels(new QStackedWidget)
 {
     setObjectName(u"dxNavBar1"_s);
-    auto *lay = new QVBoxLayout(this);
+    // Buttons and panel scroll together when the window is shorter than they are,
+    // so the main window fits a 768-pixel screen.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"navScroll"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *lay = new QVBoxLayout(content);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(1);
     m_group->setExclusive(true);
@@ -30,6 +41,8 @@ NavigationBar::NavigationBar(const QStringList &groups, QWidget *parent)
         m_panels->addWidget(slot);
     }
     lay->addWidget(m_panels, 1);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
     connect(m_group, &QButtonGroup::idClicked, this, &NavigationBar::setActiveGroup);
     setMinimumWidth(190);
 }

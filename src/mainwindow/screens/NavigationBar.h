@@ -6,6 +6,7 @@ class QButtonGroup;
 class QStackedWidget;
 class QVBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 // The navigation bar on the left: group buttons, with the panel of the selected group
 // under them.
@@ -35,6 +36,7 @@ private:
     QList<QPushButton *> m_buttons;
     QButtonGroup *m_group;
     QStackedWidget *m_panels;
+    QScrollArea *m_scroll = nullptr;
     QList<QWidget *> m_panelSlots;
     int m_active = -1;
 };
