@@ -1,6 +1,9 @@
 #include "ui/AppMessages.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -46,6 +49,12 @@ QMessageBox *AppMessages::createBox(const QString &text, const QString &caption,
         box->setStandardButtons(QMessageBox::Ok);
         box->button(QMessageBox::Ok)->setText(u"Tamam"_s);
     }
+    // A message box sizes itself to its text; a spacer keeps its caption whole.
+    // Last: setting the icon or the buttons lays the box out anew.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box) - 2 * grid->contentsMargins().left(), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

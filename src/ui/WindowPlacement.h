@@ -6,11 +6,16 @@
 
 // Makes a window wide enough for its caption: the window manager cuts a title that
 // does not fit ("Taksitlendirme P..."). Its buttons and icon take about 140 pixels.
-inline void keepTitleInSight(QWidget *w)
+inline int widthForTitle(const QWidget *w)
 {
     QFont titleFont = w->font();
     titleFont.setBold(true);
-    int need = QFontMetrics(titleFont).horizontalAdvance(w->windowTitle()) + 140;
+    return QFontMetrics(titleFont).horizontalAdvance(w->windowTitle()) + 140;
+}
+
+inline void keepTitleInSight(QWidget *w)
+{
+    int need = widthForTitle(w);
     if (QScreen *screen = w->screen())
         need = qMin(need, screen->availableGeometry().width());
     if (w->width() < need) {

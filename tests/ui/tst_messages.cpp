@@ -74,6 +74,14 @@ private Q_SLOTS:
         texts.sort();
         buttons.sort();
         QCOMPARE(texts, buttons);
+        // Wide enough for the caption, which a window manager would otherwise cut.
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        QVERIFY2(box->width() >= QFontMetrics(titleFont).horizontalAdvance(title) + 100,
+                 qPrintable(u"%1 px"_s.arg(box->width())));
+        box->hide();
     }
 
     void questionReturnsTheAnswer_data()

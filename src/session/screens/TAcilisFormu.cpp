@@ -1,5 +1,7 @@
 #include "session/screens/TAcilisFormu.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -40,8 +42,12 @@ void TAcilisFormu::showEvent(QShowEvent *e)
 {
     const QString path = QDir(m_programKlasoru).filePath(u"resim.jpg"_s);
     QPixmap pic;
-    if (pic.load(path))
+    if (pic.load(path)) {
         m_picture->setPixmap(pic.scaled(QSize(520, 320), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // The window was sized for the text placeholder.
+        resize(sizeHint());
+        centreOverParent(this);
+    }
     QDialog::showEvent(e);
 }
 
