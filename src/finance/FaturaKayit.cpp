@@ -37,14 +37,6 @@ bool faturaHatasi(QString *hata, const QString &text)
     return false;
 }
 
-QString ilkDolu(std::initializer_list<QString> metinler)
-{
-    for (const QString &m : metinler)
-        if (!m.isEmpty())
-            return m;
-    return {};
-}
-
 bool numarasizSatisFaturasi(const Dataset &baslik)
 {
     return baslik.state() == Dataset::State::Insert && paraAl(baslik, u"gc"_s) == Money::fromLira(1) &&
@@ -68,8 +60,9 @@ bool satirlaBirlikte(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QStrin
             toplamlar = true;
             ok = baslik.post() && t.commit();
         }
+        // a dataset tells the user of its own failed write; the transaction does not
         if (!ok)
-            neden = ilkDolu({t.lastError(), satirlar.lastError(), baslik.lastError()});
+            neden = t.lastError();
     }
     if (ok)
         return true;
@@ -80,7 +73,7 @@ bool satirlaBirlikte(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QStrin
         baslik.refresh();
         satirlariAc(satirlar, belgeNo);
     }
-    return faturaHatasi(hata, u"Fatura kaydedilemedi: "_s + neden);
+    return faturaHatasi(hata, neden.isEmpty() ? QString() : u"Fatura kaydedilemedi: "_s + neden);
 }
 
 } // namespace
@@ -97,7 +90,7 @@ bool baslikKaydet(Dataset &baslik, QSqlDatabase db, QString *hata)
         Transaction t(db);
         ok = t.isActive() && baslik.post() && t.commit();
         if (!ok)
-            neden = ilkDolu({t.lastError(), baslik.lastError()});
+            neden = t.lastError();
     }
     if (ok)
         return true;

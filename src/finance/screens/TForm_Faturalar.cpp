@@ -488,7 +488,7 @@ void TForm_Faturalar::satirSil()
         return;
     }
     QString hata;
-    if (!FaturaKayit::satirSil(*m_dm.ZQuery_Fatura, *h, m_dm.database(), &hata))
+    if (!FaturaKayit::satirSil(*m_dm.ZQuery_Fatura, *h, m_dm.database(), &hata) && !hata.isEmpty())
         uyar(hata);
 }
 
