@@ -5,7 +5,11 @@
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/screens/KursiyerOdemeAlani.h"
+#include "registration/screens/TaksitOdemePaneli.h"
 #include "report/PdfTools.h"
+#include "report/ReportComponent.h"
+#include "report/ReportWrappers.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
@@ -294,6 +298,31 @@ private Q_SLOTS:
         const int all = shot.width() * shot.height();
         QVERIFY2(background * 2 > all, qPrintable(u"%1 of %2 pixels in the row's colour"_s.arg(background).arg(all)));
         QVERIFY2(text > 0, "no pixel of the text colour");
+    }
+
+    // "Kasa No" on the registration form's payments shows the payment's cash row.
+    void kasaNoShowsThePaymentsCashRow()
+    {
+        ReportComponent report;
+        report.setProgramFolder(m_dir.path());
+        registerReportWrappers(report, *m_dm);
+        m_dm->ZQuery_Kursiyerler->close();
+        m_dm->ZQuery_Kursiyerler->setSql(u"SELECT * FROM kursiyerler WHERE id = 5"_s);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->open());
+        KursiyerOdemeAlani alan(*m_dm, report);
+        alan.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alan));
+        TaksitOdemePaneli *panel = alan.panel();
+        QVERIFY(panel);
+        QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 1));
+        QTest::mouseClick(panel->button(TaksitOdemePaneli::Dugme::KasaNo), Qt::LeftButton);
+        TForm_kasa *f = nullptr;
+        QTRY_VERIFY((f = alan.findChild<TForm_kasa *>()) && f->isVisible());
+        QCOMPARE(f->kip(), TForm_kasa::Kip::Goruntule);
+        QCOMPARE(m_dm->ZQuery_Kasa->value(u"id"_s).toInt(), m_rows[u"odeme"_s]);
+        QCOMPARE(m_dm->ZQuery_Kasa->text(u"isimsoy"_s), u"GÜLŞEN ÖZDOĞAN"_s);
+        QVERIFY(!f->kaydetButonu()->isEnabled());
+        f->close();
     }
 
     // The receipt of a movement is the paper of that movement, not of the
