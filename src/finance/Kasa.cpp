@@ -81,8 +81,10 @@ std::optional<bool> Kasa::silinmisMi(QSqlDatabase db, int id, bool *failed, QStr
 std::optional<bool> Kasa::odemeyeAitMi(QSqlDatabase db, int id, QString *error)
 {
     QSqlQuery q(db);
-    q.prepare(u"SELECT EXISTS (SELECT 1 FROM odeme o WHERE o.OTaksitKasaNo = k.id "
-              "OR (k.satislar_id > 0 AND o.OKNo = k.satislar_id)) FROM kasa k WHERE k.id = ?"_s);
+    // each test by its own key, so neither reads the whole instalment table
+    q.prepare(u"SELECT EXISTS (SELECT 1 FROM odeme o WHERE o.OTaksitKasaNo = k.id) "
+              "OR (k.satislar_id > 0 AND EXISTS (SELECT 1 FROM odeme o WHERE o.OKNo = k.satislar_id)) "
+              "FROM kasa k WHERE k.id = ?"_s);
     q.addBindValue(id);
     if (!Transaction::exec(q, error))
         return std::nullopt;

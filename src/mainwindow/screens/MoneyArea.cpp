@@ -64,18 +64,17 @@ private:
 // Who, when and how much first; the rest as the list always had it.
 QStringList taksitKolonlari()
 {
-    return {u"CuzdanAdiSoyadi"_s, u"OOdemeTarihi"_s, u"OOdemeMiktari"_s, u"OTaksitNo"_s,
-            u"ToplamKursUcreti"_s, u"Pesinat"_s, u"OdenenKursUcreti"_s, u"OGetirdigiTarih"_s,
-            u"OGetirdigiMiktar"_s, u"KalanBakiye"_s, u"lkp_GrpDevre"_s, u"lkp_Programi"_s,
-            u"lkp_Derse_Giren_Ogretmen"_s, u"GKonusu"_s, u"GKursBaslamaTarihi"_s, u"GKursBitisTarihi"_s,
-            u"CuzdanTCKimlikNo"_s, u"CuzdanBabaAdi"_s, u"EvAdresi"_s, u"EvTel1"_s, u"EvTel2"_s, u"CepTel1"_s,
-            u"CepTel2"_s, u"IsTel1"_s, u"IsTel2"_s, u"SenetIcinNot"_s, u"GrupKayitNo"_s, u"id"_s, u"GKNo"_s,
-            u"OKNo"_s, u"OHKNo"_s, u"Devresi"_s, u"GKursTuru"_s, u"GKursDurumu"_s, u"GDerseGirenOgretmen"_s,
-            u"OgrenciKayitNo"_s, u"CuzdanAnaAdi"_s, u"Mezuniyeti"_s, u"EmailAdresi"_s, u"KKayitDurumu"_s,
-            u"TaksitSayisi"_s, u"GKisaAdDevresi"_s, u"GProgrami"_s, u"OOdendiMi"_s, u"OTahsilatTuruDurumu"_s,
-            u"OTaksitKasaNo"_s, u"Ekleyen_Kullanici"_s, u"OOdemeTuru"_s, u"OAciklama"_s, u"YasalTakipteMi"_s,
-            u"KacGunGecikti"_s, u"OSMS"_s, u"OSMS_ILETIM"_s, u"OSMS_GETIRDIGI_ID"_s,
-            u"OSMS_GETIRDIGI_ILETIM"_s, u"stok_adi"_s, u"satis_fiyati"_s, u"miktar"_s, u"Oogretmen"_s};
+    return QStringLiteral(
+        "CuzdanAdiSoyadi OOdemeTarihi OOdemeMiktari OTaksitNo ToplamKursUcreti Pesinat "
+        "OdenenKursUcreti OGetirdigiTarih OGetirdigiMiktar KalanBakiye lkp_GrpDevre lkp_Programi "
+        "lkp_Derse_Giren_Ogretmen GKonusu GKursBaslamaTarihi GKursBitisTarihi CuzdanTCKimlikNo "
+        "CuzdanBabaAdi EvAdresi EvTel1 EvTel2 CepTel1 CepTel2 IsTel1 IsTel2 SenetIcinNot GrupKayitNo "
+        "id GKNo OKNo OHKNo Devresi GKursTuru GKursDurumu GDerseGirenOgretmen OgrenciKayitNo "
+        "CuzdanAnaAdi Mezuniyeti EmailAdresi KKayitDurumu TaksitSayisi GKisaAdDevresi GProgrami "
+        "OOdendiMi OTahsilatTuruDurumu OTaksitKasaNo Ekleyen_Kullanici OOdemeTuru OAciklama "
+        "YasalTakipteMi KacGunGecikti OSMS OSMS_ILETIM OSMS_GETIRDIGI_ID OSMS_GETIRDIGI_ILETIM "
+        "stok_adi satis_fiyati miktar Oogretmen")
+        .split(u' ');
 }
 
 } // namespace
