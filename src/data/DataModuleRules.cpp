@@ -44,7 +44,9 @@ std::optional<bool> faturaNumarasiKullanimda(QSqlDatabase db, const Dataset &d, 
                     : u"SELECT COUNT(*) FROM kpx_fatura_hareket WHERE gc = -1 AND fatura_belge_no = ? "
                       u"AND id <> ? AND COALESCE(cari_kodu, '') = ?"_s);
     q.addBindValue(d.value(u"fatura_belge_no"_s).toString().trimmed());
-    q.addBindValue(d.state() == Dataset::State::Insert || d.value(u"id"_s).isNull() ? -1 : d.value(u"id"_s).toLongLong());
+    q.addBindValue(d.state() == Dataset::State::Insert || d.value(u"id"_s).isNull()
+                       ? -1
+                       : d.value(u"id"_s).toLongLong());
     if (!satis)
         q.addBindValue(d.value(u"cari_kodu"_s).toString());
     if (!q.exec() || !q.next()) {
@@ -243,7 +245,8 @@ void TDataModule1::attachMoneyRules()
                 ZQuery_Kurum->refresh();
             return true;
         }
-        if ((gc == Money::fromLira(1) || gc == Money::fromLira(-1)) && !isBlank(d.value(u"fatura_belge_no"_s))) {
+        if ((gc == Money::fromLira(1) || gc == Money::fromLira(-1)) &&
+            !isBlank(d.value(u"fatura_belge_no"_s))) {
             QString error;
             const auto var = faturaNumarasiKullanimda(database(), d, gc == Money::fromLira(1), &error);
             if (!var) {

@@ -270,8 +270,8 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
                 return false;
             if (!shared->isEmpty()) {
                 m_notices << u"%1 tablosunda %2 anahtarı eklenemedi; aynı değeri taşıyan kayıtlar var: %3. "
-                             u"Kayıtlar düzeltildiğinde anahtar programın bir sonraki açılışında eklenir."_s.arg(
-                                 def.name, indexName(i), shared->join(u", "_s));
+                             u"Kayıtlar düzeltildiğinde anahtar programın bir sonraki açılışında eklenir."_s
+                                 .arg(def.name, indexName(i), shared->join(u", "_s));
                 continue;
             }
         }

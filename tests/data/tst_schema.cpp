@@ -324,8 +324,8 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), 2);
         QVERIFY2(notices[0].contains(u"ux_satis_belge_no"_s) && notices[0].contains(u"100 (2 kayıt)"_s),
                  qPrintable(notices[0]));
-        QVERIFY2(notices[1].contains(u"ux_alis_belge_anahtari"_s) && notices[1].contains(u"4/A1 (2 kayıt)"_s) &&
-                     !notices[1].contains(u"5/A1"_s),
+        QVERIFY2(notices[1].contains(u"ux_alis_belge_anahtari"_s) &&
+                     notices[1].contains(u"4/A1 (2 kayıt)"_s) && !notices[1].contains(u"5/A1"_s),
                  qPrintable(notices[1]));
         QCOMPARE(sink.texts(), notices);
         QCOMPARE(sink.messages[0].icon, MessageSink::Icon::Warning);

@@ -306,11 +306,11 @@ private Q_SLOTS:
             u"Bu fatura numarası başka bir satış faturasında kayıtlı! Lütfen başka bir numara giriniz."_s;
         const QString alisMesaji = u"Bu firmanın bu numaralı bir alış faturası zaten kayıtlı!"_s;
         const QList<Yazilan> durumlar{
-            {1, u"7"_s, u"201"_s, satisMesaji},    // typed over a drawn one
-            {-1, u"4"_s, u"201"_s, QString()},     // a supplier's own numbering
-            {-1, u"4"_s, u"201"_s, alisMesaji},    // the same supplier twice
-            {-1, u"5"_s, u"201"_s, QString()},     // another supplier
-            {1, u"7"_s, u"202"_s, QString()},      // a free number
+            {1, u"7"_s, u"201"_s, satisMesaji}, // typed over a drawn one
+            {-1, u"4"_s, u"201"_s, QString()},  // a supplier's own numbering
+            {-1, u"4"_s, u"201"_s, alisMesaji}, // the same supplier twice
+            {-1, u"5"_s, u"201"_s, QString()},  // another supplier
+            {1, u"7"_s, u"202"_s, QString()},   // a free number
         };
         for (const Yazilan &y : durumlar) {
             m_sink.clear();
@@ -378,7 +378,8 @@ private Q_SLOTS:
         exec(u"DELETE FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s);
         exec(u"DELETE FROM kpx_fatura_hareket WHERE fatura_belge_no = '700'"_s);
         exec(u"INSERT INTO kpx_fatura_hareket (gc, fatura_belge_no, genel_toplam) VALUES (1, '700', 118)"_s);
-        exec(u"INSERT INTO kpx_fatura_hareket_detay (fatura_belge_no, stok_kodu, stok_adi, miktar, birim_fiyati, "
+        exec(u"INSERT INTO kpx_fatura_hareket_detay (fatura_belge_no, stok_kodu, stok_adi, miktar, "
+             u"birim_fiyati, "
              u"kdv, tutari, gc) VALUES ('700', 'KT02', 'Sözlük', 1, 118, 18, 118, 1)"_s);
         m_session.FaturaYonu = 1;
         Dataset *f = m_dm->ZQuery_Fatura;
@@ -401,9 +402,13 @@ private Q_SLOTS:
             click(s, u"Kaydet"_s);
         }
         QCOMPARE(m_sink.messages.size(), 1);
-        QVERIFY2(m_sink.messages.first().text.contains(u"başlık yazılamadı"_s), qPrintable(m_sink.texts().first()));
-        QCOMPARE(scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s).toInt(), 1);
-        QCOMPARE(scalar(u"SELECT stok_kodu FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s).toString(),
+        QVERIFY2(m_sink.messages.first().text.contains(u"başlık yazılamadı"_s),
+                 qPrintable(m_sink.texts().first()));
+        QCOMPARE(
+            scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s).toInt(),
+            1);
+        QCOMPARE(scalar(u"SELECT stok_kodu FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s)
+                     .toString(),
                  u"KT02"_s);
         QCOMPARE(money(u"SELECT genel_toplam FROM kpx_fatura_hareket WHERE fatura_belge_no = '700'"_s),
                  u"118.0000"_s);

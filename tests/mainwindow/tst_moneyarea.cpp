@@ -59,8 +59,9 @@ class TestMoneyArea : public QObject
         q.prepare(u"INSERT INTO kasa (tarih, saat, islem_tipi, odeme_tipi, giris_tutari, cikis_tutari, "
                   "kalan_tutari, SilindiMi, isimsoy, islem_aciklamasi, islem_konusu) "
                   "VALUES (?, '10:00:00', ?, ?, ?, ?, ? - ?, ?, ?, ?, 'Ödeme')"_s);
-        for (const QVariant &v : {QVariant(tarih), QVariant(tip), QVariant(odemeTipi), QVariant(giris), QVariant(cikis),
-                                  QVariant(giris), QVariant(cikis), silindiMi, QVariant(isimsoy), QVariant(aciklama)})
+        for (const QVariant &v :
+             {QVariant(tarih), QVariant(tip), QVariant(odemeTipi), QVariant(giris), QVariant(cikis),
+              QVariant(giris), QVariant(cikis), silindiMi, QVariant(isimsoy), QVariant(aciklama)})
             q.addBindValue(v);
         if (!q.exec())
             qFatal("%s", qPrintable(q.lastError().text()));
@@ -142,11 +143,16 @@ private Q_SLOTS:
         TestDb::exec(m_db, u"DELETE FROM kursiyerler"_s);
         // the carry-over counts every live cash row: 100 + 40 + 250 - 30 = 360
         m_rows.clear();
-        m_rows[u"elle"_s] = cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"100"_s, u"0"_s, u"Hayır"_s, u"AHMET YILMAZ"_s);
-        m_rows[u"isaretsiz"_s] = cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"40"_s, u"0"_s, QVariant(), u"ESKİ KAYIT"_s);
-        m_rows[u"odeme"_s] = cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"250"_s, u"0"_s, u"Hayır"_s, u"GÜLŞEN ÖZDOĞAN"_s);
-        m_rows[u"silinmis"_s] = cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"1000"_s, u"0"_s, u"Evet"_s, u"SİLİNEN"_s);
-        m_rows[u"cikis"_s] = cashRow(u"Kasa Çıkışı"_s, u"Nakit"_s, u"0"_s, u"30"_s, u"Hayır"_s, u"KIRTASİYECİ"_s);
+        m_rows[u"elle"_s] =
+            cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"100"_s, u"0"_s, u"Hayır"_s, u"AHMET YILMAZ"_s);
+        m_rows[u"isaretsiz"_s] =
+            cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"40"_s, u"0"_s, QVariant(), u"ESKİ KAYIT"_s);
+        m_rows[u"odeme"_s] =
+            cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"250"_s, u"0"_s, u"Hayır"_s, u"GÜLŞEN ÖZDOĞAN"_s);
+        m_rows[u"silinmis"_s] =
+            cashRow(u"Kasa Girişi"_s, u"Nakit"_s, u"1000"_s, u"0"_s, u"Evet"_s, u"SİLİNEN"_s);
+        m_rows[u"cikis"_s] =
+            cashRow(u"Kasa Çıkışı"_s, u"Nakit"_s, u"0"_s, u"30"_s, u"Hayır"_s, u"KIRTASİYECİ"_s);
         TestDb::exec(m_db, u"INSERT INTO kursiyerler (id, CuzdanAdiSoyadi) VALUES (5, 'GÜLŞEN ÖZDOĞAN')"_s);
         QSqlQuery q(m_db);
         q.prepare(u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeMiktari, OGetirdigiMiktar, OOdendiMi, "
@@ -164,16 +170,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("markAfter");
         const QString soru = u"Seçili olan kayıt geçici silinsin mi?"_s;
         const QString tamam = u"Kayıt Geçici Olarak başarıyla silindi"_s;
-        QTest::newRow("hand-entered row") << u"elle"_s << QList<bool>{true} << QStringList{soru, tamam}
-                                          << u"260,00 TL"_s << u"Evet"_s;
+        QTest::newRow("hand-entered row")
+            << u"elle"_s << QList<bool>{true} << QStringList{soru, tamam} << u"260,00 TL"_s << u"Evet"_s;
         QTest::newRow("row without a mark counts, so it can be deleted")
             << u"isaretsiz"_s << QList<bool>{true} << QStringList{soru, tamam} << u"320,00 TL"_s << u"Evet"_s;
         QTest::newRow("answered no") << u"elle"_s << QList<bool>{false} << QStringList{soru} << u"360,00 TL"_s
                                      << u"Hayır"_s;
         QTest::newRow("trainee's payment goes to the payment panel")
-            << u"odeme"_s << QList<bool>{} << QStringList{Kasa::odemeyeAitMesaji()} << u"360,00 TL"_s << u"Hayır"_s;
-        QTest::newRow("already deleted") << u"silinmis"_s << QList<bool>{} << QStringList{u"Kayıt Zaten Silinmiş!!"_s}
-                                         << u"360,00 TL"_s << u"Evet"_s;
+            << u"odeme"_s << QList<bool>{} << QStringList{Kasa::odemeyeAitMesaji()} << u"360,00 TL"_s
+            << u"Hayır"_s;
+        QTest::newRow("already deleted")
+            << u"silinmis"_s << QList<bool>{} << QStringList{u"Kayıt Zaten Silinmiş!!"_s} << u"360,00 TL"_s
+            << u"Evet"_s;
     }
     void deleteThroughToolbar()
     {
@@ -296,7 +304,8 @@ private Q_SLOTS:
             }
         }
         const int all = shot.width() * shot.height();
-        QVERIFY2(background * 2 > all, qPrintable(u"%1 of %2 pixels in the row's colour"_s.arg(background).arg(all)));
+        QVERIFY2(background * 2 > all,
+                 qPrintable(u"%1 of %2 pixels in the row's colour"_s.arg(background).arg(all)));
         QVERIFY2(text > 0, "no pixel of the text colour");
     }
 
@@ -332,16 +341,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tip");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("cash out")
-            << u"Kasa Çıkışı"_s
-            << QStringList{u"ÖDEME MAKBUZU"_s, u"ŞÜKRÜ KAPLAN"_s, u"1.250,50"_s, u"Kırtasiye alımı"_s,
-                           u"05.03.2026"_s, u"BİNİKİYÜZELLİ TL ELLİ Krş"_s}
-            << QStringList{u"TAHSİLAT MAKBUZU"_s, u"GÜLŞEN"_s};
-        QTest::newRow("cash in") << u"Kasa Girişi"_s
-                                 << QStringList{u"KASA TAHSİLAT MAKBUZU"_s, u"ŞÜKRÜ KAPLAN"_s, u"1.250,50"_s,
-                                                u"Kırtasiye alımı"_s, u"05.03.2026"_s,
-                                                u"BİNİKİYÜZELLİ TL ELLİ Krş"_s}
-                                 << QStringList{u"ÖDEME MAKBUZU"_s, u"GÜLŞEN"_s};
+        QTest::newRow("cash out") << u"Kasa Çıkışı"_s
+                                  << QStringList{u"ÖDEME MAKBUZU"_s, u"ŞÜKRÜ KAPLAN"_s,
+                                                 u"1.250,50"_s,      u"Kırtasiye alımı"_s,
+                                                 u"05.03.2026"_s,    u"BİNİKİYÜZELLİ TL ELLİ Krş"_s}
+                                  << QStringList{u"TAHSİLAT MAKBUZU"_s, u"GÜLŞEN"_s};
+        QTest::newRow("cash in")
+            << u"Kasa Girişi"_s
+            << QStringList{u"KASA TAHSİLAT MAKBUZU"_s, u"ŞÜKRÜ KAPLAN"_s, u"1.250,50"_s,
+                           u"Kırtasiye alımı"_s,       u"05.03.2026"_s,   u"BİNİKİYÜZELLİ TL ELLİ Krş"_s}
+            << QStringList{u"ÖDEME MAKBUZU"_s, u"GÜLŞEN"_s};
     }
     void movementReceipt()
     {

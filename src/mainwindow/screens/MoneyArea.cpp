@@ -65,15 +65,15 @@ private:
 QStringList taksitKolonlari()
 {
     return QStringLiteral(
-        "CuzdanAdiSoyadi OOdemeTarihi OOdemeMiktari OTaksitNo ToplamKursUcreti Pesinat "
-        "OdenenKursUcreti OGetirdigiTarih OGetirdigiMiktar KalanBakiye lkp_GrpDevre lkp_Programi "
-        "lkp_Derse_Giren_Ogretmen GKonusu GKursBaslamaTarihi GKursBitisTarihi CuzdanTCKimlikNo "
-        "CuzdanBabaAdi EvAdresi EvTel1 EvTel2 CepTel1 CepTel2 IsTel1 IsTel2 SenetIcinNot GrupKayitNo "
-        "id GKNo OKNo OHKNo Devresi GKursTuru GKursDurumu GDerseGirenOgretmen OgrenciKayitNo "
-        "CuzdanAnaAdi Mezuniyeti EmailAdresi KKayitDurumu TaksitSayisi GKisaAdDevresi GProgrami "
-        "OOdendiMi OTahsilatTuruDurumu OTaksitKasaNo Ekleyen_Kullanici OOdemeTuru OAciklama "
-        "YasalTakipteMi KacGunGecikti OSMS OSMS_ILETIM OSMS_GETIRDIGI_ID OSMS_GETIRDIGI_ILETIM "
-        "stok_adi satis_fiyati miktar Oogretmen")
+               "CuzdanAdiSoyadi OOdemeTarihi OOdemeMiktari OTaksitNo ToplamKursUcreti Pesinat "
+               "OdenenKursUcreti OGetirdigiTarih OGetirdigiMiktar KalanBakiye lkp_GrpDevre lkp_Programi "
+               "lkp_Derse_Giren_Ogretmen GKonusu GKursBaslamaTarihi GKursBitisTarihi CuzdanTCKimlikNo "
+               "CuzdanBabaAdi EvAdresi EvTel1 EvTel2 CepTel1 CepTel2 IsTel1 IsTel2 SenetIcinNot GrupKayitNo "
+               "id GKNo OKNo OHKNo Devresi GKursTuru GKursDurumu GDerseGirenOgretmen OgrenciKayitNo "
+               "CuzdanAnaAdi Mezuniyeti EmailAdresi KKayitDurumu TaksitSayisi GKisaAdDevresi GProgrami "
+               "OOdendiMi OTahsilatTuruDurumu OTaksitKasaNo Ekleyen_Kullanici OOdemeTuru OAciklama "
+               "YasalTakipteMi KacGunGecikti OSMS OSMS_ILETIM OSMS_GETIRDIGI_ID OSMS_GETIRDIGI_ILETIM "
+               "stok_adi satis_fiyati miktar Oogretmen")
         .split(u' ');
 }
 
