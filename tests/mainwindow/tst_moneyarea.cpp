@@ -287,9 +287,19 @@ private Q_SLOTS:
         // the current row wears the selection colour; look at the others unselected
         g->view()->selectionModel()->clear();
         g->view()->viewport()->update();
-        const QModelIndex cell = g->viewIndexOf(row);
-        QVERIFY(cell.isValid());
-        const QRect rect = g->view()->visualRect(cell).adjusted(1, 1, -1, -1);
+        const QModelIndex first = g->viewIndexOf(row);
+        QVERIFY(first.isValid());
+        // the left-most shown cell of the row
+        QRect rect;
+        for (int c = 0; c < first.model()->columnCount(first.parent()); ++c) {
+            if (g->view()->isColumnHidden(c))
+                continue;
+            const QRect r = g->view()->visualRect(first.siblingAtColumn(c));
+            if (r.isValid() && r.x() >= 0 && (!rect.isValid() || r.x() < rect.x()))
+                rect = r;
+        }
+        QVERIFY(rect.isValid());
+        rect.adjust(1, 1, -1, -1);
         const QImage shot = g->view()->viewport()->grab(rect).toImage();
         auto near = [](QColor a, QColor b) {
             return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 &&
@@ -379,8 +389,9 @@ private Q_SLOTS:
         savePreviewAs(pdf);
         QTest::mouseClick(f->yazdirButonu(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
-        const auto text = PdfTools::text(pdf);
-        QVERIFY(text);
+        const auto pdfText = PdfTools::text(pdf);
+        QVERIFY(pdfText);
+        const auto text = std::optional<QString>(pdfText->simplified());
         for (const QString &s : present)
             QVERIFY2(text->contains(s), qPrintable(s + u" missing in: "_s + *text));
         for (const QString &s : absent)
