@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(m_dm->ZQuery_Fatura_Hareket->recordCount(), 1);
         // the server refuses every write of the header
         exec(u"CREATE TRIGGER vn7_baslik_yazilamaz BEFORE UPDATE ON kpx_fatura_hareket FOR EACH ROW "
-             u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'başlık yazılamadı'"_s);
+             u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baslik yazilamadi'"_s);
         if (silme) {
             QVERIFY(m_dm->ZQuery_Fatura_Hareket->locate(u"stok_kodu"_s, u"KT02"_s));
             click(s, u"Satır Sil"_s);
@@ -402,7 +402,7 @@ private Q_SLOTS:
             click(s, u"Kaydet"_s);
         }
         QCOMPARE(m_sink.messages.size(), 1);
-        QVERIFY2(m_sink.messages.first().text.contains(u"başlık yazılamadı"_s),
+        QVERIFY2(m_sink.messages.first().text.contains(u"baslik yazilamadi"_s),
                  qPrintable(m_sink.texts().first()));
         QCOMPARE(
             scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s).toInt(),
