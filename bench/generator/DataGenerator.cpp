@@ -76,7 +76,8 @@ bool DataGenerator::run(QString *error)
 int DataGenerator::nextId(const QString &table, const QString &key)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(u"SELECT COALESCE(MAX(%1), 0) FROM %2"_s.arg(generatorQuoted(key), generatorQuoted(table))) || !q.next()) {
+    if (!q.exec(u"SELECT COALESCE(MAX(%1), 0) FROM %2"_s.arg(generatorQuoted(key), generatorQuoted(table))) ||
+        !q.next()) {
         fail(q.lastError().text());
         return 0;
     }

@@ -113,8 +113,8 @@ bool DataGenerator::writePurchaseInvoice(const Supplier &s, const QDate &on)
     // Paid in cash on the day, against the supplier's account.
     return m_kasa->add({m_nextKasa++, on, QTime(m_rng.between(9, 18), m_rng.below(60)), QVariant(),
                         h.cariKodu, u"Kasa Çıkışı"_s, u"Alış Faturası"_s, u"Alış faturası ödemesi"_s,
-                        h.number, u"Nakit"_s, QVariant(), costMoney(Money()), costMoney(*total), costMoney(Money()),
-                        s.name, QVariant(), u"Hayır"_s, user()}) ||
+                        h.number, u"Nakit"_s, QVariant(), costMoney(Money()), costMoney(*total),
+                        costMoney(Money()), s.name, QVariant(), u"Hayır"_s, user()}) ||
            fail(m_kasa->lastError());
 }
 

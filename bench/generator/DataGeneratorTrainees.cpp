@@ -248,8 +248,8 @@ std::optional<Money> DataGenerator::writePayments(const Group &g, int traineeId,
             kasaId = m_nextKasa++;
             if (!m_kasa->add({kasaId, paidOn, officeTime(m_rng), traineeId, QVariant(), u"Kasa Girişi"_s,
                               QVariant(), aciklama.isEmpty() ? QVariant() : QVariant(aciklama), QVariant(),
-                              tahsilat, QVariant(), traineeMoney(brought), traineeMoney(Money()), traineeMoney(brought),
-                              p.adiSoyadi(), okno, u"Hayır"_s, user()}))
+                              tahsilat, QVariant(), traineeMoney(brought), traineeMoney(Money()),
+                              traineeMoney(brought), p.adiSoyadi(), okno, u"Hayır"_s, user()}))
                 return fail(m_kasa->lastError());
         }
         const QString state = brought >= amount ? u"Evet"_s : brought > Money() ? u"Eksik"_s : u"Hayır"_s;
@@ -405,8 +405,9 @@ bool DataGenerator::writeBook(int traineeId, const Person &p, const QDate &on)
     const Money net = price.mulDiv(100, 120).value_or(Money());
     const Money vat = price - net;
     return m_kitaplar->add({m_nextKitap++, traineeId, prod.code, prod.name, traineeMoney(Money::fromLira(1)),
-                            prod.unit, traineeMoney(price), traineeMoney(net), traineeMoney(Money::fromLira(20)), traineeMoney(vat),
-                            traineeMoney(vat), traineeMoney(price), traineeMoney(Money::fromLira(1)), p.adiSoyadi(), on,
+                            prod.unit, traineeMoney(price), traineeMoney(net),
+                            traineeMoney(Money::fromLira(20)), traineeMoney(vat), traineeMoney(vat),
+                            traineeMoney(price), traineeMoney(Money::fromLira(1)), p.adiSoyadi(), on,
                             QString::number(traineeId), traineeMoney(Money()),
                             m_rng.chance(0.7) ? u"Evet"_s : u"Hayır"_s}) ||
            fail(m_kitaplar->lastError());
