@@ -149,6 +149,10 @@ int main(int argc, char *argv[])
     parser.addOption({u"ay"_s, u"Taksit listesinin ayı (YYYY-AA)."_s, u"AY"_s, u"2025-03"_s});
     parser.addOption({u"bugun"_s, u"Gecikenler listesinin günü (YYYY-AA-GG)."_s, u"GUN"_s, u"2025-06-30"_s});
     parser.addOption({u"kasa-satiri"_s, u"Kasa devri için kasadaki satır sayısı."_s, u"N"_s, u"1000000"_s});
+    parser.addOption({u"grupsuz"_s,
+                      u"Her N. kursiyer ölçüm süresince grupsuz sayılır (grup numarası eksiye çevrilir, "
+                      u"sonunda geri alınır); 0: dokunulmaz."_s,
+                      u"N"_s, u"100"_s});
     parser.addOption({u"sunucu-pid-dosyasi"_s,
                       u"Aynı makinedeki sunucunun pid dosyası; verilirse sunucunun CPU süresi de sayılır."_s,
                       u"DOSYA"_s});
@@ -189,6 +193,17 @@ int main(int argc, char *argv[])
         if (f.open(QIODevice::ReadOnly))
             serverPid = f.readAll().trimmed().toLongLong();
     }
+    // The generator puts every trainee in a group; the list must carry group-less
+    // ones too, so some are made so for the measurement and put back afterwards.
+    const int grupsuzAdim = parser.value(u"grupsuz"_s).toInt();
+    const auto grupNumarasiCevir = [&db](const QString &kosul) {
+        QSqlQuery q(db);
+        if (!q.exec(u"UPDATE kursiyerler SET GrupKayitNo = -GrupKayitNo WHERE "_s + kosul))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        return q.numRowsAffected();
+    };
+    if (grupsuzAdim > 0)
+        grupNumarasiCevir(u"GrupKayitNo > 0 AND MOD(id, %1) = 0"_s.arg(grupsuzAdim));
     std::printf("Makine yükü (önce): %s\n", qPrintable(makineYuku()));
     std::printf("Sunucu CPU süresi %s.\n\n", serverPid > 0 ? "sayıldı" : "sayılmadı (pid dosyası verilmedi)");
     std::printf("| Durum | Satır | Grupsuz | Dataset ms | Çıplak ms | Oran (süre) | Dataset CPU ms | "
@@ -237,6 +252,7 @@ int main(int argc, char *argv[])
         (void)boyali;
     }
     std::printf("\nMakine yükü (sonra): %s\n\n", qPrintable(makineYuku()));
+    grupNumarasiCevir(u"GrupKayitNo < 0"_s);
 
     const qint64 hedef = parser.value(u"kasa-satiri"_s).toLongLong();
     if (!fillCash(db, hedef)) {
