@@ -124,8 +124,9 @@ QString Fatura::alisBelgeNoMesaji()
 
 QString Fatura::numaraKullanimdaMesaji(int gc)
 {
-    return gc == 1 ? u"Bu fatura numarası başka bir satış faturasında kayıtlı! Lütfen başka bir numara giriniz."_s
-                   : u"Bu firmanın bu numaralı bir alış faturası zaten kayıtlı!"_s;
+    return gc == 1
+               ? u"Bu fatura numarası başka bir satış faturasında kayıtlı! Lütfen başka bir numara giriniz."_s
+               : u"Bu firmanın bu numaralı bir alış faturası zaten kayıtlı!"_s;
 }
 
 QString Fatura::kursUcretiYokMesaji()
