@@ -5,13 +5,13 @@
 #include "data/DataModule.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "ui/AppMessages.h"
+#include "ui/RecordCommands.h"
 #include "ui/DataGrid.h"
 #include "ui/DbComboBox.h"
 #include "ui/DbDateEdit.h"
 #include "ui/DbLineEdit.h"
 #include "ui/DbMemo.h"
 #include "ui/DbMoneyEdit.h"
-#include "ui/RecordCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "courses/screens/WindowPlacement.h"
 #include "data/DataModule.h"
 #include "ui/AppMessages.h"
+#include "ui/RecordCommands.h"
 #include "ui/DataGrid.h"
 #include "ui/DbDateEdit.h"
 #include "ui/DbLineEdit.h"
-#include "ui/RecordCommands.h"
 
 #include <QAction>
 #include <QApplication>
