@@ -12,7 +12,7 @@ namespace {
 constexpr int MaxPlaceholders = 60000;
 constexpr int MaxRowsPerStatement = 1000;
 
-QString bulkQuoted(const QString &identifier)
+QString quoted(const QString &identifier)
 {
     return u'`' + QString(identifier).replace(u'`', u"``"_s) + u'`';
 }
@@ -44,12 +44,12 @@ QString BulkInserter::statement(int rows) const
 {
     QStringList cols;
     for (const ColumnDef *d : m_defs)
-        cols.append(bulkQuoted(d->name));
+        cols.append(quoted(d->name));
     QString one = u"("_s;
     for (int i = 0; i < m_columns.size(); ++i)
         one += i == 0 ? u"?"_s : u",?"_s;
     one += u')';
-    QString sql = u"INSERT INTO %1 (%2) VALUES "_s.arg(bulkQuoted(m_table), cols.join(u','));
+    QString sql = u"INSERT INTO %1 (%2) VALUES "_s.arg(quoted(m_table), cols.join(u','));
     sql.reserve(sql.size() + rows * (one.size() + 1));
     for (int r = 0; r < rows; ++r) {
         if (r > 0)

@@ -17,7 +17,7 @@ namespace {
 // small enough that an interrupted load loses little.
 constexpr qint64 RowsPerCommit = 200000;
 
-QString generatorQuoted(const QString &identifier)
+QString quoted(const QString &identifier)
 {
     return u'`' + QString(identifier).replace(u'`', u"``"_s) + u'`';
 }
@@ -76,8 +76,7 @@ bool DataGenerator::run(QString *error)
 int DataGenerator::nextId(const QString &table, const QString &key)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(u"SELECT COALESCE(MAX(%1), 0) FROM %2"_s.arg(generatorQuoted(key), generatorQuoted(table))) ||
-        !q.next()) {
+    if (!q.exec(u"SELECT COALESCE(MAX(%1), 0) FROM %2"_s.arg(quoted(key), quoted(table))) || !q.next()) {
         fail(q.lastError().text());
         return 0;
     }

@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QVariant costMoney(const Money &m)
+QVariant money(const Money &m)
 {
     return QVariant::fromValue(m);
 }
@@ -35,22 +35,22 @@ std::optional<Money> DataGenerator::writeInvoice(const InvoiceHeader &h, const Q
                                  h.number,
                                  l.code,
                                  l.name,
-                                 costMoney(Money::fromLira(l.quantity)),
+                                 money(Money::fromLira(l.quantity)),
                                  l.unit,
-                                 costMoney(l.unitPrice),
-                                 costMoney(unitNet),
-                                 costMoney(Money::fromLira(l.kdv)),
-                                 costMoney(l.unitPrice - unitNet),
-                                 costMoney(lineVat),
-                                 costMoney(lineTotal),
-                                 costMoney(gc),
+                                 money(l.unitPrice),
+                                 money(unitNet),
+                                 money(Money::fromLira(l.kdv)),
+                                 money(l.unitPrice - unitNet),
+                                 money(lineVat),
+                                 money(lineTotal),
+                                 money(gc),
                                  h.cariAdi,
                                  h.date,
                                  h.cariKodu,
                                  u"Merkez"_s,
-                                 costMoney(Money()),
-                                 costMoney(lineTotal),
-                                 costMoney(lineTotal)})) {
+                                 money(Money()),
+                                 money(lineTotal),
+                                 money(lineTotal)})) {
             fail(m_faturaDetay->lastError());
             return std::nullopt;
         }
@@ -58,7 +58,7 @@ std::optional<Money> DataGenerator::writeInvoice(const InvoiceHeader &h, const Q
     const QString login = user();
     const QDateTime at(h.date, QTime(m_rng.between(9, 18), m_rng.below(60)));
     if (!m_fatura->add({m_nextFatura++,
-                        costMoney(gc),
+                        money(gc),
                         h.number,
                         at,
                         at,
@@ -72,11 +72,11 @@ std::optional<Money> DataGenerator::writeInvoice(const InvoiceHeader &h, const Q
                         login,
                         login + u' ' + at.toString(u"dd.MM.yyyy HH:mm"_s),
                         0,
-                        costMoney(net),
-                        costMoney(Money()),
-                        costMoney(net),
-                        costMoney(vat),
-                        costMoney(total),
+                        money(net),
+                        money(Money()),
+                        money(net),
+                        money(vat),
+                        money(total),
                         u"Evet"_s,
                         h.gc < 0 ? u"Evet"_s : u"Hayır"_s})) {
         fail(m_fatura->lastError());
@@ -113,8 +113,8 @@ bool DataGenerator::writePurchaseInvoice(const Supplier &s, const QDate &on)
     // Paid in cash on the day, against the supplier's account.
     return m_kasa->add({m_nextKasa++, on, QTime(m_rng.between(9, 18), m_rng.below(60)), QVariant(),
                         h.cariKodu, u"Kasa Çıkışı"_s, u"Alış Faturası"_s, u"Alış faturası ödemesi"_s,
-                        h.number, u"Nakit"_s, QVariant(), costMoney(Money()), costMoney(*total),
-                        costMoney(Money()), s.name, QVariant(), u"Hayır"_s, user()}) ||
+                        h.number, u"Nakit"_s, QVariant(), money(Money()), money(*total), money(Money()),
+                        s.name, QVariant(), u"Hayır"_s, user()}) ||
            fail(m_kasa->lastError());
 }
 
@@ -136,7 +136,7 @@ bool DataGenerator::writeBranchCosts()
                                  const QString &tip, const Money &amount, const QString &who) {
                 return m_kasa->add({m_nextKasa++, on, QTime(m_rng.between(9, 18), m_rng.below(60)),
                                     QVariant(), QVariant(), u"Kasa Çıkışı"_s, konu, text, QVariant(), tip,
-                                    QVariant(), costMoney(Money()), costMoney(amount), costMoney(Money()),
+                                    QVariant(), money(Money()), money(amount), money(Money()),
                                     who.isEmpty() ? QVariant() : QVariant(who), QVariant(),
                                     m_rng.chance(0.01) ? u"Evet"_s : u"Hayır"_s, user()}) ||
                        fail(m_kasa->lastError());
@@ -153,7 +153,7 @@ bool DataGenerator::writeBranchCosts()
                          teacher.name))
                     return false;
                 if (!m_ogretmenOdemeleri->add(
-                        {m_nextOgretmenOdeme++, teacher.id, payday, costMoney(salary), period + u" maaşı"_s}))
+                        {m_nextOgretmenOdeme++, teacher.id, payday, money(salary), period + u" maaşı"_s}))
                     return fail(m_ogretmenOdemeleri->lastError());
             }
             if (!out(month.addDays(4), u"Ödeme"_s, period + u" kira ödemesi"_s, u"Havale"_s,

@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QVariant traineeMoney(const Money &m)
+QVariant money(const Money &m)
 {
     return QVariant::fromValue(m);
 }
@@ -248,8 +248,8 @@ std::optional<Money> DataGenerator::writePayments(const Group &g, int traineeId,
             kasaId = m_nextKasa++;
             if (!m_kasa->add({kasaId, paidOn, officeTime(m_rng), traineeId, QVariant(), u"Kasa Girişi"_s,
                               QVariant(), aciklama.isEmpty() ? QVariant() : QVariant(aciklama), QVariant(),
-                              tahsilat, QVariant(), traineeMoney(brought), traineeMoney(Money()),
-                              traineeMoney(brought), p.adiSoyadi(), okno, u"Hayır"_s, user()}))
+                              tahsilat, QVariant(), money(brought), money(Money()), money(brought),
+                              p.adiSoyadi(), okno, u"Hayır"_s, user()}))
                 return fail(m_kasa->lastError());
         }
         const QString state = brought >= amount ? u"Evet"_s : brought > Money() ? u"Eksik"_s : u"Hayır"_s;
@@ -258,20 +258,20 @@ std::optional<Money> DataGenerator::writePayments(const Group &g, int traineeId,
                            traineeId,
                            taksitNo++,
                            due,
-                           traineeMoney(amount),
+                           money(amount),
                            brought > Money() ? QVariant(paidOn) : QVariant(),
-                           brought > Money() ? traineeMoney(brought) : QVariant(),
+                           brought > Money() ? money(brought) : QVariant(),
                            state,
                            tahsilat,
                            QVariant(),
                            u"KURS ÜCRETİ"_s,
-                           traineeMoney(amount),
-                           traineeMoney(Money::fromLira(1)),
+                           money(amount),
+                           money(Money::fromLira(1)),
                            kasaId,
                            receipt ? QVariant(u"A"_s) : QVariant(),
                            receipt ? QVariant(QString::number(++m_receiptNo)) : QVariant(),
                            due,
-                           traineeMoney(amount),
+                           money(amount),
                            20,
                            QString(),
                            QString(),
@@ -323,11 +323,11 @@ std::optional<Money> DataGenerator::writePayments(const Group &g, int traineeId,
     }
 
     const auto set = [&](const QString &c, const QVariant &v) { m_kursiyerler->set(row, c, v); };
-    set(u"ToplamKursUcreti"_s, traineeMoney(fee));
-    set(u"Pesinat"_s, traineeMoney(down));
+    set(u"ToplamKursUcreti"_s, money(fee));
+    set(u"Pesinat"_s, money(down));
     set(u"TaksitSayisi"_s, n);
-    set(u"OdenenKursUcreti"_s, traineeMoney(paid));
-    set(u"KalanBakiye"_s, traineeMoney(fee - paid));
+    set(u"OdenenKursUcreti"_s, money(paid));
+    set(u"KalanBakiye"_s, money(fee - paid));
     set(u"OdemeTuru"_s, type);
     set(u"TumIslemleriBitti"_s, g.durum == u"Bitti"_s && paid >= fee ? u"Evet"_s : QString());
     return fee;
@@ -341,7 +341,7 @@ void DataGenerator::fillExams(const Group &g, QVariantList &row)
     if (g.end >= m_opt.today) {
         // Groups about to finish: fees paid for the coming exam, no result yet.
         if (g.end <= m_opt.today.addDays(45) && m_rng.chance(0.7)) {
-            set(u"SinavUcreti1"_s, traineeMoney(examFee));
+            set(u"SinavUcreti1"_s, money(examFee));
             set(u"SinavUcretOdemeTarihi1"_s, m_opt.today.addDays(-m_rng.between(0, 20)));
         }
         return;
@@ -354,7 +354,7 @@ void DataGenerator::fillExams(const Group &g, QVariantList &row)
     const int attempts = 2;
     for (int n = 0; n < attempts; ++n) {
         a.ucretOdemeTarihi[n] = feeDay;
-        set(u"SinavUcreti%1"_s.arg(n + 1), traineeMoney(examFee));
+        set(u"SinavUcreti%1"_s.arg(n + 1), money(examFee));
         set(u"SinavUcretOdemeTarihi%1"_s.arg(n + 1), feeDay);
         if (m_rng.chance(0.08)) {
             a.sonuc[n] = u"Girmedi"_s;
@@ -404,11 +404,10 @@ bool DataGenerator::writeBook(int traineeId, const Person &p, const QDate &on)
     const Money price = Money::fromLira(qint64(prod.price2021) * priceFactor(on.year()) / 100);
     const Money net = price.mulDiv(100, 120).value_or(Money());
     const Money vat = price - net;
-    return m_kitaplar->add({m_nextKitap++, traineeId, prod.code, prod.name, traineeMoney(Money::fromLira(1)),
-                            prod.unit, traineeMoney(price), traineeMoney(net),
-                            traineeMoney(Money::fromLira(20)), traineeMoney(vat), traineeMoney(vat),
-                            traineeMoney(price), traineeMoney(Money::fromLira(1)), p.adiSoyadi(), on,
-                            QString::number(traineeId), traineeMoney(Money()),
+    return m_kitaplar->add({m_nextKitap++, traineeId, prod.code, prod.name, money(Money::fromLira(1)),
+                            prod.unit, money(price), money(net), money(Money::fromLira(20)), money(vat),
+                            money(vat), money(price), money(Money::fromLira(1)), p.adiSoyadi(), on,
+                            QString::number(traineeId), money(Money()),
                             m_rng.chance(0.7) ? u"Evet"_s : u"Hayır"_s}) ||
            fail(m_kitaplar->lastError());
 }
