@@ -1,9 +1,13 @@
 // vn7_bench_money: the instalment lists and the carry-over on the generator's data.
 //
 // The instalment list of one month and the overdue list are opened through the
-// shared dataset, as the "Taksitler" group does, and compared with the bare
-// prepared SELECT of the same rows; the carry-over is timed over the whole cash
-// register, which is first filled up to --kasa-satiri rows by copying its own rows.
+// shared dataset, as the "Taksitler" group does (rows of trainees without a group
+// included, each row's colour worked out as the grid paints it), and compared with
+// the bare prepared SELECT of the same SQL reading every value. The two sides run in
+// alternating order round by round; the medians of wall time and of CPU time (this
+// process, plus the server's when its pid file is given) are compared, and the
+// machine's load is printed before and after. The carry-over is timed over the whole
+// cash register, which is first filled up to --kasa-satiri rows by copying its own rows.
 #include "data/DataModule.h"
 #include "data/Money.h"
 #include "finance/Kasa.h"
@@ -13,12 +17,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace InstalmentLists;
@@ -29,6 +36,49 @@ double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// CPU time (user + system) of a local process, from /proc/<pid>/stat; -1 when unknown.
+double paraSureciCpuMs(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    QFile f(u"/proc/%1/stat"_s.arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+QString makineYuku()
+{
+    QFile f(u"/proc/loadavg"_s);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : u"bilinmiyor"_s;
+}
+
+struct ParaOlcumu
+{
+    double ms = 0;
+    double cpuMs = 0; // this process, plus the server when its pid is known
+    qint64 rows = 0;
+};
+
+ParaOlcumu paraOlc(const std::function<qint64()> &run, qint64 serverPid)
+{
+    const double server0 = paraSureciCpuMs(serverPid);
+    const std::clock_t cpu0 = std::clock();
+    QElapsedTimer t;
+    t.start();
+    ParaOlcumu o;
+    o.rows = run();
+    o.ms = double(t.nsecsElapsed()) / 1e6;
+    o.cpuMs = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
+    if (server0 >= 0)
+        o.cpuMs += std::max(0.0, paraSureciCpuMs(serverPid) - server0);
+    return o;
 }
 
 // Wall milliseconds of each run; the first, unmeasured run warms the server.
@@ -99,6 +149,13 @@ int main(int argc, char *argv[])
     parser.addOption({u"ay"_s, u"Taksit listesinin ayı (YYYY-AA)."_s, u"AY"_s, u"2025-03"_s});
     parser.addOption({u"bugun"_s, u"Gecikenler listesinin günü (YYYY-AA-GG)."_s, u"GUN"_s, u"2025-06-30"_s});
     parser.addOption({u"kasa-satiri"_s, u"Kasa devri için kasadaki satır sayısı."_s, u"N"_s, u"1000000"_s});
+    parser.addOption({u"grupsuz"_s,
+                      u"Her N. kursiyer ölçüm süresince grupsuz sayılır (grup numarası eksiye çevrilir, "
+                      u"sonunda geri alınır); 0: dokunulmaz."_s,
+                      u"N"_s, u"100"_s});
+    parser.addOption({u"sunucu-pid-dosyasi"_s,
+                      u"Aynı makinedeki sunucunun pid dosyası; verilirse sunucunun CPU süresi de sayılır."_s,
+                      u"DOSYA"_s});
     parser.process(app);
 
     BenchConnection conn;
@@ -130,26 +187,72 @@ int main(int argc, char *argv[])
     const QList<Case> lists{
         {"taksit-ayi", tarihAramasi(AramaKolonu::TaksitOdemeTarihi, ay, ay.addMonths(1).addDays(-1))},
         {"gecikenler", gecikenler(bugun)}};
-    std::printf("| Durum | Satır | Dataset ms (medyan) | Çıplak SELECT ms (medyan) | Oran "
-                "|\n|---|---:|---:|---:|---:|\n");
-    for (const Case &c : lists) {
-        qint64 rows = 0;
-        qint64 bareRows = 0;
-        Dataset *d = dm.ZQuery_Taksitler_Carili;
-        const double ds = median(measure(
-            repeats,
-            [&] {
-                if (!uygula(*d, c.sorgu))
-                    qFatal("%s", qPrintable(d->lastError()));
-                return qint64(d->recordCount());
-            },
-            &rows));
-        d->close();
-        const double sel = median(measure(
-            repeats, [&] { return bare(db, c.sorgu); }, &bareRows));
-        std::printf("| `%s` | %lld | %.0f | %.0f | %.2f |\n", c.name, static_cast<long long>(rows), ds, sel,
-                    sel > 0 ? ds / sel : 0.0);
+    qint64 serverPid = -1;
+    if (parser.isSet(u"sunucu-pid-dosyasi"_s)) {
+        QFile f(parser.value(u"sunucu-pid-dosyasi"_s));
+        if (f.open(QIODevice::ReadOnly))
+            serverPid = f.readAll().trimmed().toLongLong();
     }
+    // The generator puts every trainee in a group; the list must carry group-less
+    // ones too, so some are made so for the measurement and put back afterwards.
+    const int grupsuzAdim = parser.value(u"grupsuz"_s).toInt();
+    const auto grupNumarasiCevir = [&db](const QString &kosul) {
+        QSqlQuery q(db);
+        if (!q.exec(u"UPDATE kursiyerler SET GrupKayitNo = -GrupKayitNo WHERE "_s + kosul))
+            qFatal("%s", qPrintable(q.lastError().text()));
+        return q.numRowsAffected();
+    };
+    if (grupsuzAdim > 0)
+        grupNumarasiCevir(u"GrupKayitNo > 0 AND MOD(id, %1) = 0"_s.arg(grupsuzAdim));
+    std::printf("Makine yükü (önce): %s\n", qPrintable(makineYuku()));
+    std::printf("Sunucu CPU süresi %s.\n\n", serverPid > 0 ? "sayıldı" : "sayılmadı (pid dosyası verilmedi)");
+    std::printf("| Durum | Satır | Grupsuz | Dataset ms | Çıplak ms | Oran (süre) | Dataset CPU ms | "
+                "Çıplak CPU ms | Oran (CPU) |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const Case &c : lists) {
+        Dataset *d = dm.ZQuery_Taksitler_Carili;
+        qint64 boyali = 0;
+        const auto datasetSide = [&] {
+            if (!uygula(*d, c.sorgu))
+                qFatal("%s", qPrintable(d->lastError()));
+            // the grid paints each row by its payment state
+            for (int r = 0; r < d->recordCount(); ++r)
+                boyali += satirRengi(d->value(r, u"OOdendiMi"_s).toString()).zemin.red();
+            return qint64(d->recordCount());
+        };
+        const auto bareSide = [&] { return bare(db, c.sorgu); };
+        datasetSide(); // warms the server and the caches for both sides
+        bareSide();
+        QList<double> dsMs, dsCpu, selMs, selCpu;
+        qint64 rows = 0, bareRows = 0;
+        for (int i = 0; i < repeats; ++i) {
+            // alternate which side goes first, so neither always meets a warmer server
+            for (int side = 0; side < 2; ++side) {
+                const bool ds = (side == 0) == (i % 2 == 0);
+                const ParaOlcumu o = paraOlc(ds ? std::function<qint64()>(datasetSide) : bareSide, serverPid);
+                (ds ? dsMs : selMs) << o.ms;
+                (ds ? dsCpu : selCpu) << o.cpuMs;
+                (ds ? rows : bareRows) = o.rows;
+            }
+        }
+        d->close();
+        if (rows != bareRows)
+            qFatal("satır sayıları tutmuyor: %lld / %lld", static_cast<long long>(rows),
+                   static_cast<long long>(bareRows));
+        Sorgu grupsuz = c.sorgu;
+        grupsuz.sql = u"SELECT COUNT(*) FROM ("_s + c.sorgu.sql + u") x WHERE x.GKNo IS NULL"_s;
+        QSqlQuery gq(db);
+        gq.prepare(grupsuz.sql);
+        for (auto it = grupsuz.params.begin(); it != grupsuz.params.end(); ++it)
+            gq.bindValue(u":"_s + it.key(), it.value());
+        const qint64 grupsuzSatir = gq.exec() && gq.next() ? gq.value(0).toLongLong() : -1;
+        const double ds = median(dsMs), sel = median(selMs), dc = median(dsCpu), sc = median(selCpu);
+        std::printf("| `%s` | %lld | %lld | %.0f | %.0f | %.2f | %.0f | %.0f | %.2f |\n", c.name,
+                    static_cast<long long>(rows), static_cast<long long>(grupsuzSatir), ds, sel,
+                    sel > 0 ? ds / sel : 0.0, dc, sc, sc > 0 ? dc / sc : 0.0);
+        (void)boyali;
+    }
+    std::printf("\nMakine yükü (sonra): %s\n\n", qPrintable(makineYuku()));
+    grupNumarasiCevir(u"GrupKayitNo < 0"_s);
 
     const qint64 hedef = parser.value(u"kasa-satiri"_s).toLongLong();
     if (!fillCash(db, hedef)) {
@@ -161,6 +264,7 @@ int main(int argc, char *argv[])
     n.next();
     qint64 unused = 0;
     Money devir;
+    std::printf("| Durum | Kasa | ms (medyan) | Devir |\n|---|---:|---:|---:|\n");
     for (bool kredi : {false, true}) {
         const double ms = median(measure(
             repeats,

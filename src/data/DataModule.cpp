@@ -98,7 +98,11 @@ QSqlDatabase TDataModule1::database() const
 
 bool TDataModule1::prepareSchema(QString *error)
 {
-    return Schema::ensure(database(), error);
+    m_schemaNotices.clear();
+    const bool ok = Schema::ensure(database(), error, &m_schemaNotices);
+    for (const QString &n : std::as_const(m_schemaNotices))
+        m_sink->message(n, QString(), MessageSink::Icon::Warning);
+    return ok;
 }
 
 QString TDataModule1::sysVar(const QString &name)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QStringList>
 
 class QAbstractItemModel;
 
@@ -39,8 +40,10 @@ public:
     void useConnection(const QString &connectionName);
     QSqlDatabase database() const;
     QString connectionName() const { return m_connectionName; }
-    // Creates or updates the tables; false with a message in *error.
+    // Creates or updates the tables; false with a message in *error. What it left
+    // undone for the stored rows' sake goes to the message sink as warnings.
     bool prepareSchema(QString *error = nullptr);
+    QStringList schemaNotices() const { return m_schemaNotices; }
 
     void setMessageSink(MessageSink *sink);
     MessageSink *messageSink() const { return m_sink; }
@@ -126,6 +129,7 @@ private:
 
     QString m_connectionName;
     MessageSink *m_sink = nullptr;
+    QStringList m_schemaNotices;
     SilentMessageSink m_silent;
     SessionValues m_ownSession;
     SessionValues *m_session = nullptr;

@@ -34,6 +34,29 @@ bool isBlank(const QVariant &v)
     return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
 }
 
+// Whether another invoice of the header's kind carries its number: any sales
+// invoice, or a purchase invoice of the same company.
+std::optional<bool> faturaNumarasiKullanimda(QSqlDatabase db, const Dataset &d, bool satis, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(satis ? u"SELECT COUNT(*) FROM kpx_fatura_hareket WHERE gc = 1 AND fatura_belge_no = ? "
+                      u"AND id <> ?"_s
+                    : u"SELECT COUNT(*) FROM kpx_fatura_hareket WHERE gc = -1 AND fatura_belge_no = ? "
+                      u"AND id <> ? AND COALESCE(cari_kodu, '') = ?"_s);
+    q.addBindValue(d.value(u"fatura_belge_no"_s).toString().trimmed());
+    q.addBindValue(d.state() == Dataset::State::Insert || d.value(u"id"_s).isNull()
+                       ? -1
+                       : d.value(u"id"_s).toLongLong());
+    if (!satis)
+        q.addBindValue(d.value(u"cari_kodu"_s).toString());
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong() > 0;
+}
+
 } // namespace
 
 void TDataModule1::attachTraineeRules()
@@ -194,29 +217,50 @@ void TDataModule1::attachMoneyRules()
     });
 
     ZQuery_Fatura->addNewRecordHook([this](Dataset &d) {
-        if (session().FaturaYonu == 1) {
-            QString error;
-            if (const auto no = RunningNumbers::next(database(), RunningNumbers::Counter::FaturaNo, &error)) {
-                d.setValue(u"fatura_belge_no"_s, QString::number(*no));
-                if (ZQuery_Kurum->isOpen())
-                    ZQuery_Kurum->refresh();
-            } else {
-                messageSink()->message(error, QString(), MessageSink::Icon::Error);
-            }
-        }
         d.setValue(u"gc"_s, QVariant::fromValue(Money::fromLira(session().FaturaYonu)));
         d.setValue(u"vade_tarihi"_s, QDateTime(QDate::currentDate(), QTime(0, 0)));
         d.setValue(u"stok_giris_islendi_mi"_s, u"Hayır"_s);
         d.setValue(u"depo_adi"_s, u"Merkez"_s);
     });
     ZQuery_Fatura->addBeforePostHook([this](Dataset &d) {
-        if (Money::fromVariant(d.value(u"gc"_s)) == Money::fromLira(-1) &&
-            isBlank(d.value(u"fatura_belge_no"_s))) {
+        const Money gc = Money::fromVariant(d.value(u"gc"_s));
+        if (gc == Money::fromLira(-1) && isBlank(d.value(u"fatura_belge_no"_s))) {
             messageSink()->message(u"Alış Faturası belge numarası girmeniz gerekiyor!"_s,
                                    u"Fatura Kayıt Hatası"_s, MessageSink::Icon::Warning);
             // Lines are tied to the header by its number: a header without one would
             // share its lines with every other such invoice.
             return false;
+        }
+        if (gc == Money::fromLira(1) && d.state() == Dataset::State::Insert &&
+            isBlank(d.value(u"fatura_belge_no"_s))) {
+            // drawn when the invoice is first stored, so one given up leaves no gap
+            QString error;
+            const auto no = RunningNumbers::next(database(), RunningNumbers::Counter::FaturaNo, &error);
+            if (!no) {
+                messageSink()->message(error, u"Fatura Kayıt Hatası"_s, MessageSink::Icon::Error);
+                return false;
+            }
+            d.setValue(u"fatura_belge_no"_s, QString::number(*no));
+            if (ZQuery_Kurum->isOpen())
+                ZQuery_Kurum->refresh();
+            return true;
+        }
+        if ((gc == Money::fromLira(1) || gc == Money::fromLira(-1)) &&
+            !isBlank(d.value(u"fatura_belge_no"_s))) {
+            QString error;
+            const auto var = faturaNumarasiKullanimda(database(), d, gc == Money::fromLira(1), &error);
+            if (!var) {
+                messageSink()->message(error, u"Fatura Kayıt Hatası"_s, MessageSink::Icon::Error);
+                return false;
+            }
+            if (*var) {
+                messageSink()->message(gc == Money::fromLira(1)
+                                           ? u"Bu fatura numarası başka bir satış faturasında kayıtlı! "
+                                             u"Lütfen başka bir numara giriniz."_s
+                                           : u"Bu firmanın bu numaralı bir alış faturası zaten kayıtlı!"_s,
+                                       u"Fatura Kayıt Hatası"_s, MessageSink::Icon::Warning);
+                return false;
+            }
         }
         return true;
     });

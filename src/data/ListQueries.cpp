@@ -154,7 +154,8 @@ QString taksitlerCarili()
                           "Oogretmen"})
         parts.append(u"o.`%1`"_s.arg(QString::fromLatin1(c)));
     return u"SELECT "_s + parts.join(u", "_s) +
-           u" FROM kursiyerler k JOIN grub g ON k.GrupKayitNo = g.GKNo JOIN odeme o ON k.id = o.OHKNo"_s;
+           // a trainee without a group still owes its instalments
+           u" FROM kursiyerler k LEFT JOIN grub g ON k.GrupKayitNo = g.GKNo JOIN odeme o ON k.id = o.OHKNo"_s;
 }
 
 QString grupluTumKursiyerler()

@@ -178,6 +178,8 @@ QString columnSql(const ColumnDef &column, bool notNull)
     QString sql = quote(column.name) + u' ' + sqlType(column);
     if (column.binary)
         sql += u" CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"_s;
+    if (!column.generatedAs.isEmpty())
+        return sql + u" AS (%1) PERSISTENT"_s.arg(column.generatedAs);
     sql += (notNull || column.required || column.autoIncrement) ? u" NOT NULL"_s : u" NULL"_s;
     if (column.autoIncrement)
         sql += u" AUTO_INCREMENT"_s;

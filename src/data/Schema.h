@@ -30,6 +30,9 @@ struct ColumnDef
     bool required = false; // NOT NULL
     bool binary = false;   // Text compared exactly (utf8mb4_bin), case and all
     int since = 1;         // schema version that added the column
+    // SQL expression of a column the server computes and stores from the row's other
+    // columns; the program never writes it.
+    QString generatedAs;
 };
 
 struct IndexDef
@@ -74,6 +77,8 @@ QString createTableSql(const TableDef &table);
 // Creates missing tables, adds missing columns and indexes, records the version in
 // `schema_version`. Running it again changes nothing. Returns false with a Turkish
 // message in *error when the database refuses.
-bool ensure(QSqlDatabase db, QString *error = nullptr);
+// What the run could not do without harming stored rows (a unique key that rows
+// already break) is described in *notices and left for a later run.
+bool ensure(QSqlDatabase db, QString *error = nullptr, QStringList *notices = nullptr);
 
 } // namespace Schema

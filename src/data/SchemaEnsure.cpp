@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,7 @@ public:
 
     bool run();
     QString error() const { return m_error; }
+    QStringList notices() const { return m_notices; }
 
 private:
     bool fail(const QSqlQuery &q);
@@ -73,6 +75,9 @@ private:
     bool readTableNames();
     bool readTable(ExistingTable &t);
     bool upgrade(const TableDef &def, const ExistingTable &t);
+    // Values that rows share in the columns of a unique key not yet made, for the
+    // notice; empty when the key can be added.
+    std::optional<QStringList> sharedValues(const QString &table, const QStringList &columns);
     bool readStoredVersion();
     bool runSteps(const QString &table);
     bool seed();
@@ -84,6 +89,7 @@ private:
     QString m_schema;
     QHash<QString, QString> m_tables; // lower case → as the server spells it
     int m_storedVersion = 0;
+    QStringList m_notices;
 };
 
 bool Ensurer::fail(const QSqlQuery &q)
@@ -185,6 +191,10 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
     QString previous;
     for (const ColumnDef &c : def.columns) {
         const ExistingColumn *have = t.column(c.name);
+        if (have && !c.generatedAs.isEmpty()) {
+            previous = have->name;
+            continue;
+        }
         if (have) {
             // Text columns only ever grow: a shorter old column would refuse values the
             // program has already fitted to the defined length.
@@ -239,12 +249,32 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
             return false;
     }
 
+    bool columnsAdded = false;
     for (const IndexDef &i : def.indexes) {
         const QString name = indexName(i).toLower();
         const QStringList cols = lowered(i.columns);
         bool present = t.indexes.contains(name);
         for (auto it = t.indexes.cbegin(); !present && it != t.indexes.cend(); ++it)
             present = it.value() == cols && (!i.unique || t.uniqueIndexes.contains(it.key()));
+        if (!present && i.unique) {
+            // Rows that already break the key are the user's to mend, not ours to drop:
+            // they are reported and the key waits for a run that finds none.
+            if (!columnsAdded && !clauses.isEmpty()) {
+                if (!exec(u"ALTER TABLE %1\n  %2"_s.arg(quote(t.name), clauses.join(u",\n  "_s))))
+                    return false;
+                clauses.clear();
+            }
+            columnsAdded = true;
+            const auto shared = sharedValues(t.name, i.columns);
+            if (!shared)
+                return false;
+            if (!shared->isEmpty()) {
+                m_notices << u"%1 tablosunda %2 anahtarı eklenemedi; aynı değeri taşıyan kayıtlar var: %3. "
+                             u"Kayıtlar düzeltildiğinde anahtar programın bir sonraki açılışında eklenir."_s
+                                 .arg(def.name, indexName(i), shared->join(u", "_s));
+                continue;
+            }
+        }
         if (!present) {
             QStringList quoted;
             for (const QString &c : i.columns)
@@ -257,6 +287,26 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
     if (clauses.isEmpty())
         return true;
     return exec(u"ALTER TABLE %1\n  %2"_s.arg(quote(t.name), clauses.join(u",\n  "_s)));
+}
+
+std::optional<QStringList> Ensurer::sharedValues(const QString &table, const QStringList &columns)
+{
+    QStringList quoted, notNull;
+    for (const QString &c : columns) {
+        quoted << quote(c);
+        notNull << quote(c) + u" IS NOT NULL"_s;
+    }
+    const QString cols = quoted.join(u", "_s);
+    QSqlQuery q(m_db);
+    if (!select(q,
+                u"SELECT CONCAT_WS(' ', %1), COUNT(*) FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 "
+                u"ORDER BY 1 LIMIT 20"_s.arg(cols, quote(table), notNull.join(u" AND "_s)),
+                {}))
+        return std::nullopt;
+    QStringList out;
+    while (q.next())
+        out << u"%1 (%2 kayıt)"_s.arg(q.value(0).toString()).arg(q.value(1).toLongLong());
+    return out;
 }
 
 QString Ensurer::actualName(const QString &table) const
@@ -385,7 +435,7 @@ private:
 
 } // namespace
 
-bool ensure(QSqlDatabase db, QString *error)
+bool ensure(QSqlDatabase db, QString *error, QStringList *notices)
 {
     QString message;
     bool ok = false;
@@ -402,6 +452,8 @@ bool ensure(QSqlDatabase db, QString *error)
             Ensurer e(db);
             ok = e.run();
             message = e.error();
+            if (notices)
+                *notices = e.notices();
         }
     }
     if (!ok && error)

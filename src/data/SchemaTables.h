@@ -87,6 +87,12 @@ inline QList<ColumnDef> series(const ColumnDef &first, int from, int to)
     return out;
 }
 
+inline ColumnDef generated(ColumnDef c, const QString &expression)
+{
+    c.generatedAs = expression;
+    return c;
+}
+
 inline IndexDef index(const QStringList &columns)
 {
     IndexDef i;

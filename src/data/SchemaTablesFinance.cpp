@@ -102,6 +102,11 @@ QList<ColumnDef> faturaColumns()
         text(u"yaziyla"_s, 100, u"Yazıyla"_s),
         text(u"kdv_dahil_mi"_s, 5),
         text(u"stok_giris_islendi_mi"_s, 5),
+        // The keys that keep two invoices from sharing a number (and so each other's
+        // lines): a sales number once among sales, a purchase number once per supplier.
+        generated(text(u"satis_belge_no"_s, 20), u"IF(`gc` = 1, `fatura_belge_no`, NULL)"_s),
+        generated(text(u"alis_belge_anahtari"_s, 31),
+                  u"IF(`gc` = -1, CONCAT(COALESCE(`cari_kodu`, ''), '/', `fatura_belge_no`), NULL)"_s),
     };
 }
 
@@ -171,6 +176,8 @@ QList<TableDef> finance()
         table(u"kpx_fatura_hareket"_s, id, faturaColumns(),
               {
                   index({u"fatura_belge_no"_s}),
+                  unique({u"satis_belge_no"_s}),
+                  unique({u"alis_belge_anahtari"_s}),
                   index({u"fatura_tarihi"_s}),
                   index({u"cari_kodu"_s}),
                   index({u"irsaliye_tarihi"_s}),

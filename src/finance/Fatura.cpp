@@ -122,6 +122,13 @@ QString Fatura::alisBelgeNoMesaji()
     return u"Alış Faturası belge numarası girmeniz gerekiyor!"_s;
 }
 
+QString Fatura::numaraKullanimdaMesaji(int gc)
+{
+    return gc == 1
+               ? u"Bu fatura numarası başka bir satış faturasında kayıtlı! Lütfen başka bir numara giriniz."_s
+               : u"Bu firmanın bu numaralı bir alış faturası zaten kayıtlı!"_s;
+}
+
 QString Fatura::kursUcretiYokMesaji()
 {
     return u"Fatura kesilemedi: \"KURS ÜCRETİ\" adlı ürün tanımlı değil. Lütfen önce \"Fatura İçeriği\" "
@@ -180,7 +187,7 @@ Fatura::Sonuc Fatura::kaydet(QSqlDatabase db, FaturaBaslik baslik, QList<FaturaS
         baslik.faturaBelgeNo = QString::number(*no);
     }
     if (!ekleBaslik(q, baslik, toplam, RakamiYTLKurusYaziyaCevir(toplam.genelToplam)))
-        return sqlHatasi(q);
+        return Transaction::lastErrorCode() == 1062 ? hata(numaraKullanimdaMesaji(baslik.gc)) : sqlHatasi(q);
     for (int i = 0; i < satirlar.size(); ++i)
         if (!ekleSatir(q, baslik, satirlar[i], hesap[i]))
             return sqlHatasi(q);

@@ -65,6 +65,8 @@ public:
     static std::optional<Cari> cari(QSqlDatabase db, int gc, const QString &kod);
 
     static QString alisBelgeNoMesaji();
+    // Another invoice of the kind (a purchase: of the same supplier) has the number.
+    static QString numaraKullanimdaMesaji(int gc);
     static QString kursUcretiYokMesaji();
 
     // Checks the lines and writes header and lines; a sales invoice without a number

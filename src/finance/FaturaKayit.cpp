@@ -1,6 +1,7 @@
 #include "finance/FaturaKayit.h"
 
 #include "data/Dataset.h"
+#include "data/Transaction.h"
 #include "finance/FaturaHesap.h"
 #include "text/AmountInWords.h"
 
@@ -29,7 +30,76 @@ bool duzenle(Dataset &d)
     return d.isEditing() || d.edit();
 }
 
+bool faturaHatasi(QString *hata, const QString &text)
+{
+    if (hata)
+        *hata = text;
+    return false;
+}
+
+bool numarasizSatisFaturasi(const Dataset &baslik)
+{
+    return baslik.state() == Dataset::State::Insert && paraAl(baslik, u"gc"_s) == Money::fromLira(1) &&
+           baslik.text(u"fatura_belge_no"_s).trimmed().isEmpty();
+}
+
+// A line and the header's totals are stored together: when either write fails,
+// neither stays, and the datasets show again what the server holds.
+bool satirlaBirlikte(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QString *hata,
+                     const std::function<bool()> &satirYaz)
+{
+    const QString belgeNo = baslik.text(u"fatura_belge_no"_s).trimmed();
+    bool ok = false;
+    bool toplamlar = false;
+    QString neden;
+    {
+        Transaction t(db);
+        ok = t.isActive() && satirYaz();
+        if (ok) {
+            toplamlariYaz(baslik, satirlar);
+            toplamlar = true;
+            ok = baslik.post() && t.commit();
+        }
+        // a dataset tells the user of its own failed write; the transaction does not
+        if (!ok)
+            neden = t.lastError();
+    }
+    if (ok)
+        return true;
+    if (toplamlar) {
+        // the line's write was rolled back with the header's
+        if (baslik.isEditing())
+            baslik.cancel();
+        baslik.refresh();
+        satirlariAc(satirlar, belgeNo);
+    }
+    return faturaHatasi(hata, neden.isEmpty() ? QString() : u"Fatura kaydedilemedi: "_s + neden);
+}
+
 } // namespace
+
+bool baslikKaydet(Dataset &baslik, QSqlDatabase db, QString *hata)
+{
+    if (!baslik.isEditing())
+        return true;
+    const bool cekilecek = numarasizSatisFaturasi(baslik);
+    bool ok = false;
+    QString neden;
+    {
+        // the number is drawn inside the header's own write: a failed write gives it back
+        Transaction t(db);
+        ok = t.isActive() && baslik.post() && t.commit();
+        if (!ok)
+            neden = t.lastError();
+    }
+    if (ok)
+        return true;
+    if (cekilecek && baslik.isEditing())
+        baslik.setValue(u"fatura_belge_no"_s, QVariant());
+    else if (!baslik.isEditing())
+        baslik.refresh(); // stored, then rolled back with the transaction
+    return faturaHatasi(hata, neden);
+}
 
 QString sifirMiktarMesaji()
 {
@@ -179,6 +249,9 @@ bool satirKaydet(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QString *h
     };
     if (!satirlar.isEditing())
         return true;
+    // a new sales invoice takes its number with its first line
+    if (numarasizSatisFaturasi(baslik) && !baslikKaydet(baslik, db, hata))
+        return false;
     if (baslik.text(u"fatura_belge_no"_s).trimmed().isEmpty())
         return fail(numarasizFaturaMesaji());
     const QString neden = satirHatasi(satirlar, db);
@@ -187,12 +260,14 @@ bool satirKaydet(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QString *h
     // a line typed before the header got its final number follows the header
     satirlar.setValue(u"fatura_belge_no"_s, baslik.value(u"fatura_belge_no"_s));
     satirHesapla(satirlar, kdvDahilMi(baslik));
-    if (!satirlar.post())
-        return fail(satirlar.lastError());
-    toplamlariYaz(baslik, satirlar);
-    if (!baslik.post())
-        return fail(baslik.lastError());
-    return true;
+    return satirlaBirlikte(baslik, satirlar, db, hata, [&satirlar] { return satirlar.post(); });
+}
+
+bool satirSil(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QString *hata)
+{
+    if (satirlar.currentRow() < 0)
+        return true;
+    return satirlaBirlikte(baslik, satirlar, db, hata, [&satirlar] { return satirlar.remove(); });
 }
 
 bool satirlariAc(Dataset &satirlar, const QString &belgeNo)

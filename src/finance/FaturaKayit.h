@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class Dataset;
 
@@ -38,9 +39,19 @@ void satirHesapla(Dataset &satir, bool kdvDahil);
 // the header into edit mode when needed and leaves posting to the caller.
 void toplamlariYaz(Dataset &baslik, const Dataset &satirlar);
 
-// Checks, computes and posts the current line, then posts the header with the new
-// totals. False with a message in *hata (the line stays in edit mode).
+// Stores the header. A new sales invoice draws its number here, in the same
+// transaction, so one given up or refused leaves no gap. False with the reason in
+// *hata (empty when a record rule has already told the user).
+bool baslikKaydet(Dataset &baslik, QSqlDatabase db, QString *hata);
+
+// Checks, computes and posts the current line and the header with the new totals,
+// all or nothing; a new sales invoice is stored first to get its number. False with
+// a message in *hata: a refused line stays in edit mode; when the header write fails
+// nothing of the line stays and both datasets are read again.
 bool satirKaydet(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QString *hata);
+
+// Deletes the current line and stores the header's new totals, all or nothing.
+bool satirSil(Dataset &baslik, Dataset &satirlar, QSqlDatabase db, QString *hata);
 
 // Opens the lines of one invoice number (bound); an empty number shows none.
 bool satirlariAc(Dataset &satirlar, const QString &belgeNo);

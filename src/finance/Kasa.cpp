@@ -78,6 +78,65 @@ std::optional<bool> Kasa::silinmisMi(QSqlDatabase db, int id, bool *failed, QStr
     return q.value(0).toString() == u"Evet"_s;
 }
 
+std::optional<bool> Kasa::odemeyeAitMi(QSqlDatabase db, int id, QString *error)
+{
+    QSqlQuery q(db);
+    // each test by its own key, so neither reads the whole instalment table
+    q.prepare(u"SELECT EXISTS (SELECT 1 FROM odeme o WHERE o.OTaksitKasaNo = k.id) "
+              "OR (k.satislar_id > 0 AND EXISTS (SELECT 1 FROM odeme o WHERE o.OKNo = k.satislar_id)) "
+              "FROM kasa k WHERE k.id = ?"_s);
+    q.addBindValue(id);
+    if (!Transaction::exec(q, error))
+        return std::nullopt;
+    return q.next() && q.value(0).toBool();
+}
+
+QString Kasa::odemeyeAitMesaji()
+{
+    return u"Bu kasa kaydı bir kursiyerin taksit ödemesine aittir. Düzeltmek ya da silmek için "
+           "kursiyerin Taksit / Ödeme Bilgileri bölümünü kullanınız."_s;
+}
+
+Kasa::GeciciSilme Kasa::geciciSil(QSqlDatabase db, int id, QString *error)
+{
+    GeciciSilme sonuc = GeciciSilme::Hata;
+    Transaction::retryOnLockConflict(db, [&] {
+        Transaction t(db);
+        if (!t.isActive()) {
+            if (error)
+                *error = t.lastError();
+            return false;
+        }
+        bool failed = false;
+        const auto silinmis = silinmisMi(db, id, &failed, error);
+        if (failed)
+            return false;
+        if (!silinmis) {
+            sonuc = GeciciSilme::Yok;
+            return true;
+        }
+        if (*silinmis) {
+            sonuc = GeciciSilme::ZatenSilinmis;
+            return true;
+        }
+        const auto odeme = odemeyeAitMi(db, id, error);
+        if (!odeme)
+            return false;
+        if (*odeme) {
+            sonuc = GeciciSilme::OdemeyeAit;
+            return true;
+        }
+        if (!silindiYap(db, id, error) || !t.commit()) {
+            if (error && error->isEmpty())
+                *error = t.lastError();
+            return false;
+        }
+        sonuc = GeciciSilme::Silindi;
+        return true;
+    });
+    return sonuc;
+}
+
 Money Kasa::kalanTutari(std::optional<Money> giris, std::optional<Money> cikis)
 {
     return giris.value_or(Money()) - cikis.value_or(Money());

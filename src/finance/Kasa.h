@@ -38,6 +38,15 @@ public:
     // the read failed: *failed); otherwise whether it is marked deleted.
     static std::optional<bool> silinmisMi(QSqlDatabase db, int id, bool *failed, QString *error);
 
+    // What the cash toolbar's delete did with a row.
+    enum class GeciciSilme { Silindi, ZatenSilinmis, OdemeyeAit, Yok, Hata };
+    // Marks a hand-entered row deleted, all in one transaction; the row of a
+    // trainee's payment is left to the payment panel, which keeps both in step.
+    static GeciciSilme geciciSil(QSqlDatabase db, int id, QString *error);
+    // Whether the row was posted by a trainee's payment (an instalment points at it).
+    static std::optional<bool> odemeyeAitMi(QSqlDatabase db, int id, QString *error = nullptr);
+    static QString odemeyeAitMesaji();
+
     // In minus out; a missing amount counts 0. The carry-over amount stays out.
     static Money kalanTutari(std::optional<Money> giris, std::optional<Money> cikis);
 

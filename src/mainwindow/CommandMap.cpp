@@ -207,6 +207,7 @@ QList<CommandDef> build()
       << inMenu(cmd(Cmd::TelefonListesi, u"Grup Telefon Listesi"_s, QString(), adres, "document-print"), u"Listeler"_s);
     const QString kasa = u"Kasa"_s;
     l << cmd(Cmd::KasaEkle, u"Kayıt &Ekle"_s, QString(), kasa, "list-add")
+      << cmd(Cmd::KasaDuzenle, u"Kayıt &Düzenle"_s, QString(), kasa, "document-edit")
       << cmd(Cmd::KasaSil, u"Kayıt &Sil"_s, QString(), kasa, "list-remove")
       << cmd(Cmd::KasaYenile, u"Yenile"_s, QString(), kasa, "view-refresh")
       << cmd(Cmd::KasaYazdir, u"&Yazdır"_s, QString(), kasa, "document-print");

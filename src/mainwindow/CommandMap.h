@@ -99,6 +99,7 @@ inline constexpr QLatin1StringView KursiyerSirala{"kursiyerSirala"};
 inline constexpr QLatin1StringView DevamListesi{"devamListesi"};
 inline constexpr QLatin1StringView TelefonListesi{"telefonListesi"};
 inline constexpr QLatin1StringView KasaEkle{"kasa.ekle"};
+inline constexpr QLatin1StringView KasaDuzenle{"kasa.duzenle"};
 inline constexpr QLatin1StringView KasaSil{"kasa.sil"};
 inline constexpr QLatin1StringView KasaYenile{"kasa.yenile"};
 inline constexpr QLatin1StringView KasaYazdir{"kasa.yazdir"};

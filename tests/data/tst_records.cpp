@@ -329,19 +329,20 @@ private Q_SLOTS:
         Dataset *h = m->ZQuery_Fatura;
         QVERIFY(h->open());
         QVERIFY(h->append());
-        QCOMPARE(h->text(u"fatura_belge_no"_s), u"42"_s);
+        QVERIFY(h->text(u"fatura_belge_no"_s).isEmpty());
         QCOMPARE(h->text(u"depo_adi"_s), u"Merkez"_s);
         QCOMPARE(h->value(u"gc"_s).value<Money>(), Money::fromLira(1));
-        h->cancel(); // the number is used up anyway
+        h->cancel(); // given up before it was stored: no number used
+        QCOMPARE(scalar(u"SELECT KFaturaNo FROM kurum"_s).toInt(), 41);
         QVERIFY(h->append());
-        QCOMPARE(h->text(u"fatura_belge_no"_s), u"43"_s);
         h->setValue(u"cari_adi"_s, u"Ali Veli"_s);
         h->setValue(u"fatura_tarihi"_s, QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
         QVERIFY(h->post());
+        QCOMPARE(h->text(u"fatura_belge_no"_s), u"42"_s);
         Dataset *lines = m->ZQuery_Fatura_Hareket;
         QVERIFY(lines->open());
         QVERIFY(lines->append());
-        QCOMPARE(lines->text(u"fatura_belge_no"_s), u"43"_s);
+        QCOMPARE(lines->text(u"fatura_belge_no"_s), u"42"_s);
         QCOMPARE(lines->text(u"cari_adi"_s), u"Ali Veli"_s);
         QCOMPARE(lines->value(u"fatura_tarihi"_s).toDate(), QDate(2026, 5, 1));
         lines->cancel();

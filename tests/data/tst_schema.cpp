@@ -1,4 +1,6 @@
+#include "data/DataModule.h"
 #include "data/Schema.h"
+#include "support/RecordingSink.h"
 #include "support/TestDb.h"
 
 #include <QRegularExpression>
@@ -304,6 +306,51 @@ private Q_SLOTS:
         const auto before = showCreate(db);
         QVERIFY(ensureOk(db));
         QCOMPARE(showCreate(db), before);
+    }
+
+    // Invoices that already share a number are the office's to sort out: the start
+    // tells which, keeps every row, and makes the key once none is left.
+    void sharedInvoiceNumbersAreReported()
+    {
+        QSqlDatabase db = scratch(u"shared_numbers"_s);
+        TestDb::exec(db, u"CREATE TABLE kpx_fatura_hareket (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                         "gc DECIMAL(19,4), fatura_belge_no VARCHAR(20), cari_kodu VARCHAR(10))"_s);
+        TestDb::exec(db, u"INSERT INTO kpx_fatura_hareket (gc, fatura_belge_no, cari_kodu) VALUES "
+                         "(1, '100', '7'), (1, '100', '8'), (1, '101', '7'), (0, '100', ''), "
+                         "(-1, 'A1', '4'), (-1, 'A1', '4'), (-1, 'A1', '5'), (-1, '100', '4')"_s);
+        RecordingSink sink;
+        TDataModule1 *dm = TestDb::dataModule(this, db, &sink);
+        const QStringList notices = dm->schemaNotices();
+        QCOMPARE(notices.size(), 2);
+        QVERIFY2(notices[0].contains(u"ux_satis_belge_no"_s) && notices[0].contains(u"100 (2 kayıt)"_s),
+                 qPrintable(notices[0]));
+        QVERIFY2(notices[1].contains(u"ux_alis_belge_anahtari"_s) &&
+                     notices[1].contains(u"4/A1 (2 kayıt)"_s) && !notices[1].contains(u"5/A1"_s),
+                 qPrintable(notices[1]));
+        QCOMPARE(sink.texts(), notices);
+        QCOMPARE(sink.messages[0].icon, MessageSink::Icon::Warning);
+        QCOMPARE(scalar(db, u"SELECT COUNT(*) FROM kpx_fatura_hareket"_s).toInt(), 8);
+        auto keys = indexes(db, u"kpx_fatura_hareket"_s);
+        QVERIFY(!keys.contains(u"ux_satis_belge_no"_s));
+        QVERIFY(!keys.contains(u"ux_alis_belge_anahtari"_s));
+        delete dm;
+
+        // one duplicate mended: that key is made, the other still waits
+        TestDb::exec(db, u"UPDATE kpx_fatura_hareket SET fatura_belge_no = '102' WHERE cari_kodu = '8'"_s);
+        QStringList again;
+        QString error;
+        QVERIFY2(Schema::ensure(db, &error, &again), qPrintable(error));
+        QCOMPARE(again.size(), 1);
+        QVERIFY(again[0].contains(u"4/A1"_s));
+        keys = indexes(db, u"kpx_fatura_hareket"_s);
+        QCOMPARE(keys.value(u"ux_satis_belge_no"_s), QStringList{u"satis_belge_no"_s});
+        QVERIFY(!keys.contains(u"ux_alis_belge_anahtari"_s));
+
+        TestDb::exec(db, u"DELETE FROM kpx_fatura_hareket WHERE gc = -1 AND cari_kodu = '4' AND "
+                         "fatura_belge_no = 'A1' LIMIT 1"_s);
+        QVERIFY2(Schema::ensure(db, &error, &again), qPrintable(error));
+        QVERIFY(again.isEmpty());
+        QVERIFY(indexes(db, u"kpx_fatura_hareket"_s).contains(u"ux_alis_belge_anahtari"_s));
     }
 
     void versionIsNeverLowered()

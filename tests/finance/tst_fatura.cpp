@@ -227,7 +227,13 @@ private Q_SLOTS:
         FaturaBaslik alis;
         alis.gc = -1;
         alis.faturaBelgeNo = u"S-1"_s;
+        alis.cariKodu = u"4"_s;
         QVERIFY(Fatura::kaydet(m_db, alis, {satir("KT01", "5", "10", "18")}).ok);
+        // one supplier cannot
+        const auto ayni = Fatura::kaydet(m_db, alis, {satir("KT02", "5", "10", "18")});
+        QVERIFY(!ayni.ok);
+        QCOMPARE(ayni.hata, Fatura::numaraKullanimdaMesaji(-1));
+        alis.cariKodu = u"5"_s;
         QVERIFY(Fatura::kaydet(m_db, alis, {satir("KT02", "5", "10", "18")}).ok);
 
         const auto id = [this](const QString &no) {

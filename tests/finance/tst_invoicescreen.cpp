@@ -35,6 +35,7 @@ class TestInvoiceScreen : public QObject
 
     void exec(const QString &sql) { TestDb::exec(m_db, sql); }
     QVariant scalar(const QString &sql) { return TestDb::scalar(m_db, sql); }
+    QVariant scalar(const QString &sql, const QVariant &v) { return TestDb::scalar(m_db, sql, {v}); }
     QString money(const QString &sql) { return Money::fromVariant(scalar(sql)).toPlain(4); }
 
     static void click(QWidget &screen, const QString &caption)
@@ -99,6 +100,7 @@ private Q_SLOTS:
     // a failed case must not leave a half-typed row for the next one
     void cleanup()
     {
+        exec(u"DROP TRIGGER IF EXISTS vn7_baslik_yazilamaz"_s);
         m_dm->ZQuery_Fatura_Hareket->cancel();
         m_dm->ZQuery_Fatura->cancel();
         m_dm->ZQuery_Urunler->cancel();
@@ -111,7 +113,8 @@ private Q_SLOTS:
         s.hazirla();
         s.show();
         QCOMPARE(s.windowTitle(), u"Satış Faturası"_s);
-        QCOMPARE(s.E_FaturaNo->text(), u"101"_s);
+        // the number comes with the first save
+        QVERIFY(s.E_FaturaNo->text().isEmpty());
         QCOMPARE(s.L_KdvOranlari->text(), u"% 18 - % 8 Top 1.ve 2.KDV :"_s);
 
         // the customer picker fills the invoice address from the trainee
@@ -125,6 +128,7 @@ private Q_SLOTS:
 
         // three books chosen by name: sale price with VAT inside
         click(s, u"Yeni Satır"_s);
+        QCOMPARE(s.E_FaturaNo->text(), u"101"_s);
         pickProduct(s, u"Word Kitabı"_s);
         QCOMPARE(s.E_StokKodu->text(), u"KT01"_s);
         type(s.E_Miktar, u"3"_s);
@@ -265,6 +269,153 @@ private Q_SLOTS:
         shot(s, u"fatura-alis"_s);
         s.close();
         QVERIFY(!m_dm->ZQuery_Fatura->isEditing());
+    }
+
+    // A sales number is drawn when the invoice is first stored, so one given up
+    // leaves no gap; a number another invoice of the kind carries is refused.
+    void invoiceNumbers()
+    {
+        exec(u"UPDATE kurum SET KFaturaNo = 200"_s);
+        auto kurumNo = [this] { return scalar(u"SELECT KFaturaNo FROM kurum"_s).toInt(); };
+        auto adet = [this](const QString &no) {
+            return scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket WHERE fatura_belge_no = ?"_s, no).toInt();
+        };
+        newInvoice(1);
+        QVERIFY(m_dm->ZQuery_Fatura->text(u"fatura_belge_no"_s).isEmpty());
+        m_dm->ZQuery_Fatura->cancel();
+        QCOMPARE(kurumNo(), 200);
+        {
+            newInvoice(1);
+            TForm_Faturalar s(*m_dm);
+            s.hazirla();
+            click(s, u"Fatura Kaydet"_s);
+            QVERIFY2(m_sink.messages.isEmpty(), qPrintable(m_sink.texts().join(u'\n')));
+            QCOMPARE(s.E_FaturaNo->text(), u"201"_s);
+            s.close();
+        }
+        QCOMPARE(kurumNo(), 201);
+
+        struct Yazilan
+        {
+            int gc;
+            QString cari;
+            QString no;
+            QString mesaj; // empty: stored
+        };
+        const QString satisMesaji =
+            u"Bu fatura numarası başka bir satış faturasında kayıtlı! Lütfen başka bir numara giriniz."_s;
+        const QString alisMesaji = u"Bu firmanın bu numaralı bir alış faturası zaten kayıtlı!"_s;
+        const QList<Yazilan> durumlar{
+            {1, u"7"_s, u"201"_s, satisMesaji}, // typed over a drawn one
+            {-1, u"4"_s, u"201"_s, QString()},  // a supplier's own numbering
+            {-1, u"4"_s, u"201"_s, alisMesaji}, // the same supplier twice
+            {-1, u"5"_s, u"201"_s, QString()},  // another supplier
+            {1, u"7"_s, u"202"_s, QString()},   // a free number
+        };
+        for (const Yazilan &y : durumlar) {
+            m_sink.clear();
+            const int once = adet(y.no);
+            newInvoice(y.gc);
+            TForm_Faturalar s(*m_dm);
+            s.hazirla();
+            m_dm->ZQuery_Fatura->setValue(u"cari_kodu"_s, y.cari);
+            type(s.E_FaturaNo, y.no);
+            click(s, u"Fatura Kaydet"_s);
+            const QString durum = u"%1 %2 %3"_s.arg(y.gc).arg(y.cari, y.no);
+            QVERIFY2(m_sink.texts() == (y.mesaj.isEmpty() ? QStringList() : QStringList{y.mesaj}),
+                     qPrintable(durum + u": "_s + m_sink.texts().join(u'\n')));
+            QCOMPARE(adet(y.no), once + (y.mesaj.isEmpty() ? 1 : 0));
+            if (!y.mesaj.isEmpty())
+                QCOMPARE(m_sink.messages.first().caption, u"Fatura Kayıt Hatası"_s);
+            s.close();
+        }
+        // typing a number draws none
+        QCOMPARE(kurumNo(), 201);
+    }
+
+    // Past the screen the server's keys hold: two invoices cannot share a number.
+    void keysRefuseSharedNumbers_data()
+    {
+        QTest::addColumn<int>("gc");
+        QTest::addColumn<QString>("cari");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("sales number of another customer") << 1 << u"8"_s << u"K1"_s << false;
+        QTest::newRow("purchase number of the same supplier") << -1 << u"4"_s << u"K1"_s << false;
+        QTest::newRow("purchase number of another supplier") << -1 << u"5"_s << u"K1"_s << true;
+        QTest::newRow("another sales number") << 1 << u"7"_s << u"K2"_s << true;
+        QTest::newRow("an invoice of neither kind") << 0 << QString() << u"K1"_s << true;
+    }
+    void keysRefuseSharedNumbers()
+    {
+        QFETCH(int, gc);
+        QFETCH(QString, cari);
+        QFETCH(QString, no);
+        QFETCH(bool, stored);
+        exec(u"DELETE FROM kpx_fatura_hareket WHERE fatura_belge_no IN ('K1', 'K2')"_s);
+        exec(u"INSERT INTO kpx_fatura_hareket (gc, cari_kodu, fatura_belge_no) VALUES (1, '7', 'K1'), "
+             u"(-1, '4', 'K1')"_s);
+        QSqlQuery q(m_db);
+        q.prepare(u"INSERT INTO kpx_fatura_hareket (gc, cari_kodu, fatura_belge_no) VALUES (?, ?, ?)"_s);
+        q.addBindValue(gc);
+        q.addBindValue(cari);
+        q.addBindValue(no);
+        QCOMPARE(q.exec(), stored);
+        if (!stored)
+            QVERIFY2(q.lastError().nativeErrorCode() == u"1062"_s, qPrintable(q.lastError().text()));
+    }
+
+    // A line and the header's totals are stored together or not at all.
+    void lineAndTotalsTogether_data()
+    {
+        QTest::addColumn<bool>("silme");
+        QTest::newRow("saving a line") << false;
+        QTest::newRow("deleting a line") << true;
+    }
+    void lineAndTotalsTogether()
+    {
+        QFETCH(bool, silme);
+        exec(u"DELETE FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s);
+        exec(u"DELETE FROM kpx_fatura_hareket WHERE fatura_belge_no = '700'"_s);
+        exec(u"INSERT INTO kpx_fatura_hareket (gc, fatura_belge_no, genel_toplam) VALUES (1, '700', 118)"_s);
+        exec(u"INSERT INTO kpx_fatura_hareket_detay (fatura_belge_no, stok_kodu, stok_adi, miktar, "
+             u"birim_fiyati, "
+             u"kdv, tutari, gc) VALUES ('700', 'KT02', 'Sözlük', 1, 118, 18, 118, 1)"_s);
+        m_session.FaturaYonu = 1;
+        Dataset *f = m_dm->ZQuery_Fatura;
+        f->close();
+        f->setSql(u"select * from kpx_fatura_hareket where fatura_belge_no = '700'"_s);
+        QVERIFY(f->open());
+        TForm_Faturalar s(*m_dm);
+        s.hazirla();
+        QCOMPARE(m_dm->ZQuery_Fatura_Hareket->recordCount(), 1);
+        // the server refuses every write of the header
+        exec(u"CREATE TRIGGER vn7_baslik_yazilamaz BEFORE UPDATE ON kpx_fatura_hareket FOR EACH ROW "
+             u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'baslik yazilamadi'"_s);
+        if (silme) {
+            QVERIFY(m_dm->ZQuery_Fatura_Hareket->locate(u"stok_kodu"_s, u"KT02"_s));
+            click(s, u"Satır Sil"_s);
+        } else {
+            click(s, u"Yeni Satır"_s);
+            pickProduct(s, u"Word Kitabı"_s);
+            type(s.E_Miktar, u"2"_s);
+            click(s, u"Kaydet"_s);
+        }
+        QCOMPARE(m_sink.messages.size(), 1);
+        QVERIFY2(m_sink.messages.first().text.contains(u"baslik yazilamadi"_s),
+                 qPrintable(m_sink.texts().first()));
+        QCOMPARE(
+            scalar(u"SELECT COUNT(*) FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s).toInt(),
+            1);
+        QCOMPARE(scalar(u"SELECT stok_kodu FROM kpx_fatura_hareket_detay WHERE fatura_belge_no = '700'"_s)
+                     .toString(),
+                 u"KT02"_s);
+        QCOMPARE(money(u"SELECT genel_toplam FROM kpx_fatura_hareket WHERE fatura_belge_no = '700'"_s),
+                 u"118.0000"_s);
+        // the screen shows what the server holds
+        QCOMPARE(m_dm->ZQuery_Fatura_Hareket->recordCount(), 1);
+        QVERIFY(!m_dm->ZQuery_Fatura->isEditing());
+        s.close();
     }
 
     void typedNumberShowsItsLines()

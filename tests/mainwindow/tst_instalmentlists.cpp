@@ -82,7 +82,7 @@ private Q_SLOTS:
         odeme(ali, 3, QDate(2010, 3, 31), u"Eksik"_s, "50", QDate(2010, 4, 2));
         odeme(ayse, 4, QDate(2010, 4, 1), none);
         odeme(ayse, 5, QDate(2030, 1, 1), u"Hayır"_s);
-        // a row without a group is never listed (inner join)
+        // a trainee without a group still owes its instalment: it is listed like any other
         QVERIFY(q.exec(u"INSERT INTO kursiyerler (CuzdanAdiSoyadi, GrupKayitNo) VALUES ('GRUPSUZ', 0)"_s));
         odeme(q.lastInsertId().toInt(), 9, QDate(2010, 3, 15), u"Hayır"_s);
     }
@@ -92,14 +92,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QList<int>>("rows");
         QTest::newRow("Ödenenler") << 0 << QList<int>{1};
-        QTest::newRow("Ödenmeyenler: empty state too, oldest first") << 1 << QList<int>{2, 4, 5};
+        QTest::newRow("Ödenmeyenler: empty state too, oldest first") << 1 << QList<int>{2, 9, 4, 5};
         QTest::newRow("Eksik: empty state too") << 2 << QList<int>{3, 4};
-        QTest::newRow("Tümü, newest first") << 3 << QList<int>{5, 4, 3, 2, 1};
-        QTest::newRow("due in March, both ends") << 4 << QList<int>{2, 3};
+        QTest::newRow("Tümü, newest first") << 3 << QList<int>{5, 4, 3, 9, 2, 1};
+        QTest::newRow("due in March, both ends") << 4 << QList<int>{2, 3, 9};
         QTest::newRow("paid in March/April") << 5 << QList<int>{1, 3};
         QTest::newRow("calendar day") << 6 << QList<int>{3};
         QTest::newRow("calendar day without rows") << 7 << QList<int>{};
-        QTest::newRow("overdue on 2011-01-01") << 8 << QList<int>{2, 3, 4};
+        QTest::newRow("overdue on 2011-01-01") << 8 << QList<int>{2, 9, 3, 4};
     }
     void lists()
     {

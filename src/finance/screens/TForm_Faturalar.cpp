@@ -436,8 +436,12 @@ bool TForm_Faturalar::faturaKaydet()
     Dataset *f = m_dm.ZQuery_Fatura;
     if (!f->isEditing())
         return true;
-    if (!f->post())
+    QString hata;
+    if (!FaturaKayit::baslikKaydet(*f, m_dm.database(), &hata)) {
+        if (!hata.isEmpty())
+            uyar(hata);
         return false;
+    }
     satirlariYenile();
     return true;
 }
@@ -457,6 +461,10 @@ void TForm_Faturalar::faturaYenile()
 bool TForm_Faturalar::yeniSatir()
 {
     Dataset *f = m_dm.ZQuery_Fatura;
+    // a new sales invoice gets its number when it is first stored
+    if (f->state() == Dataset::State::Insert && gcOf(*f) == 1 &&
+        f->text(u"fatura_belge_no"_s).trimmed().isEmpty() && !faturaKaydet())
+        return false;
     if (f->text(u"fatura_belge_no"_s).trimmed().isEmpty()) {
         uyar(FaturaKayit::numarasizFaturaMesaji());
         return false;
@@ -479,11 +487,9 @@ void TForm_Faturalar::satirSil()
         h->cancel();
         return;
     }
-    if (h->currentRow() < 0 || !h->remove())
-        return;
-    Dataset *f = m_dm.ZQuery_Fatura;
-    FaturaKayit::toplamlariYaz(*f, *h);
-    f->post();
+    QString hata;
+    if (!FaturaKayit::satirSil(*m_dm.ZQuery_Fatura, *h, m_dm.database(), &hata) && !hata.isEmpty())
+        uyar(hata);
 }
 
 void TForm_Faturalar::satirDuzenle()

@@ -162,6 +162,20 @@ TForm_kasa::TForm_kasa(TDataModule1 &dm, Kip kip, const QString &ayarlar, QWidge
     });
 }
 
+TForm_kasa *TForm_kasa::hareketiGoster(TDataModule1 &dm, int kasaId, const QString &ayarlar, QWidget *parent)
+{
+    Dataset *kasa = dm.ZQuery_Kasa;
+    if (kasaId <= 0 || kasa->isEditing())
+        return nullptr;
+    kasa->close();
+    if (!openCashRow(dm, kasaId) || kasa->rowCount() == 0)
+        return nullptr;
+    auto *f = new TForm_kasa(dm, Kip::Goruntule, ayarlar, parent);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    return f;
+}
+
 TForm_kasa::~TForm_kasa()
 {
     kapanirken();

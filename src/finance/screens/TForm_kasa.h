@@ -36,6 +36,10 @@ public:
     // database refused it (the screen stays open, the row still being edited).
     bool kaydet();
 
+    // One movement looked up from elsewhere (the "Kasa No" of a payment): the shared
+    // cash dataset is re-queried with that row and a view-only screen shows it.
+    static TForm_kasa *hareketiGoster(TDataModule1 &dm, int kasaId, const QString &ayarlar, QWidget *parent);
+
 Q_SIGNALS:
     // A movement was stored: the carry-over shown elsewhere is out of date.
     void kaydedildi();

@@ -316,8 +316,12 @@ void InvoiceArea::installCommands()
         faturaEkraniModal();
     });
     m_main.setCommandHandler(Cmd::FaturaSil, [this] { faturaSil(); });
-    if (DataGrid *g = m_main.grid(u"cxGridDBTableView7"_s))
+    if (DataGrid *g = m_main.grid(u"cxGridDBTableView7"_s)) {
         connect(g, &DataGrid::activated, this, [this](int) { faturaEkraniAc(); });
+        // the server's own keys against shared numbers, nothing to read
+        g->setColumnHidden(u"satis_belge_no"_s);
+        g->setColumnHidden(u"alis_belge_anahtari"_s);
+    }
 }
 
 void installInvoiceArea(TfrmAnaForm &main)

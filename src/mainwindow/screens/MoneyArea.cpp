@@ -29,10 +29,55 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace InstalmentLists;
+
+namespace {
+
+// Every cell of an instalment row in the colours of its payment state.
+class TaksitDurumuBoyasi : public QStyledItemDelegate
+{
+public:
+    explicit TaksitDurumuBoyasi(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int row = m_grid->datasetRowAt(index);
+        Dataset *d = m_grid->dataset();
+        if (row < 0 || !d) // a group heading
+            return;
+        const Renk r = satirRengi(d->value(row, u"OOdendiMi"_s).toString());
+        option->backgroundBrush = r.zemin;
+        option->palette.setColor(QPalette::Text, r.yazi);
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// Who, when and how much first; the rest as the list always had it.
+QStringList taksitKolonlari()
+{
+    return QStringLiteral(
+               "CuzdanAdiSoyadi OOdemeTarihi OOdemeMiktari OTaksitNo ToplamKursUcreti Pesinat "
+               "OdenenKursUcreti OGetirdigiTarih OGetirdigiMiktar KalanBakiye lkp_GrpDevre lkp_Programi "
+               "lkp_Derse_Giren_Ogretmen GKonusu GKursBaslamaTarihi GKursBitisTarihi CuzdanTCKimlikNo "
+               "CuzdanBabaAdi EvAdresi EvTel1 EvTel2 CepTel1 CepTel2 IsTel1 IsTel2 SenetIcinNot GrupKayitNo "
+               "id GKNo OKNo OHKNo Devresi GKursTuru GKursDurumu GDerseGirenOgretmen OgrenciKayitNo "
+               "CuzdanAnaAdi Mezuniyeti EmailAdresi KKayitDurumu TaksitSayisi GKisaAdDevresi GProgrami "
+               "OOdendiMi OTahsilatTuruDurumu OTaksitKasaNo Ekleyen_Kullanici OOdemeTuru OAciklama "
+               "YasalTakipteMi KacGunGecikti OSMS OSMS_ILETIM OSMS_GETIRDIGI_ID OSMS_GETIRDIGI_ILETIM "
+               "stok_adi satis_fiyati miktar Oogretmen")
+        .split(u' ');
+}
+
+} // namespace
 
 MoneyArea::MoneyArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
 {
@@ -73,7 +118,7 @@ void MoneyArea::kasaEkraniAc(TForm_kasa::Kip kip)
         devriHesapla();
     });
     connect(f, &TForm_kasa::yazdirIstendi, this, [this, f](const QString &sablon) {
-        MakbuzYazici::onizle(m_main.report(), m_main.dataModule(), sablon, {}, f);
+        MakbuzYazici::kasaMakbuzu(m_main.report(), m_main.dataModule(), sablon, f);
     });
     if (kip == TForm_kasa::Kip::Ekle) {
         f->exec();
@@ -83,6 +128,71 @@ void MoneyArea::kasaEkraniAc(TForm_kasa::Kip kip)
         m_kasaEkrani->close();
     m_kasaEkrani = f;
     f->show();
+}
+
+// The current cash row, or 0; a row of a trainee's payment is refused with the
+// message that sends the user to the payment panel.
+int MoneyArea::duzeltilecekKasaSatiri()
+{
+    Dataset *k = m_main.dataModule().ZQuery_Kasa;
+    if (!k->isOpen() || k->currentRow() < 0 || k->isEditing())
+        return 0;
+    const int id = k->value(u"id"_s).toInt();
+    QString error;
+    const auto odeme = Kasa::odemeyeAitMi(m_main.dataModule().database(), id, &error);
+    if (!odeme) {
+        AppMessages::error(error);
+        return 0;
+    }
+    if (*odeme) {
+        AppMessages::warning(Kasa::odemeyeAitMesaji());
+        return 0;
+    }
+    return id;
+}
+
+void MoneyArea::kasaDuzenle()
+{
+    if (duzeltilecekKasaSatiri() > 0)
+        kasaEkraniAc(TForm_kasa::Kip::Duzenle);
+}
+
+// Temporary delete: the row stays for the record, the carry-over stops counting it.
+void MoneyArea::kasaSil()
+{
+    Dataset *k = m_main.dataModule().ZQuery_Kasa;
+    if (!k->isOpen() || k->currentRow() < 0 || k->isEditing())
+        return;
+    // only "Evet" marks a deleted row: one with no mark still counts in the carry-over
+    if (k->text(u"SilindiMi"_s) == u"Evet"_s) {
+        AppMessages::warning(u"Kayıt Zaten Silinmiş!!"_s);
+        return;
+    }
+    const int id = duzeltilecekKasaSatiri();
+    if (id <= 0 || !AppMessages::ask(u"Seçili olan kayıt geçici silinsin mi?"_s))
+        return;
+    QString error;
+    switch (Kasa::geciciSil(m_main.dataModule().database(), id, &error)) {
+    case Kasa::GeciciSilme::Silindi:
+        break;
+    case Kasa::GeciciSilme::ZatenSilinmis:
+        // another PC deleted it meanwhile
+        AppMessages::warning(u"Kayıt Zaten Silinmiş!!"_s);
+        k->refresh();
+        return;
+    case Kasa::GeciciSilme::OdemeyeAit:
+        AppMessages::warning(Kasa::odemeyeAitMesaji());
+        return;
+    case Kasa::GeciciSilme::Yok:
+        k->refresh();
+        return;
+    case Kasa::GeciciSilme::Hata:
+        AppMessages::error(error);
+        return;
+    }
+    devriHesapla();
+    k->refresh();
+    AppMessages::info(u"Kayıt Geçici Olarak başarıyla silindi"_s);
 }
 
 // The instalment and payment rows of one trainee, in a window of their own.
@@ -336,13 +446,28 @@ void MoneyArea::installCommands()
         AppMessages::info(u"Peşinat Ekleme İşlemi Başarıyla Tamamlandı"_s);
     });
     m_main.setCommandHandler(Cmd::KasaEkle, [this] { kasaEkraniAc(TForm_kasa::Kip::Ekle); });
+    m_main.setCommandHandler(Cmd::KasaDuzenle, [this] { kasaDuzenle(); });
+    m_main.setCommandHandler(Cmd::KasaSil, [this] { kasaSil(); });
+    m_main.setCommandHandler(Cmd::KasaYenile, [this] {
+        Dataset *k = m_main.dataModule().ZQuery_Kasa;
+        if (k->isOpen() && !k->refresh())
+            AppMessages::error(k->lastError());
+    });
+    const auto kasaListesi = [this] {
+        MakbuzYazici::onizle(m_main.report(), m_main.dataModule(), u"KasaHareketListesi.fr3"_s, {}, &m_main);
+    };
+    m_main.setCommandHandler(Cmd::KasaYazdir, kasaListesi);
+    m_main.setCommandHandler(Cmd::KasaHareketListesi, kasaListesi);
     if (DataGrid *g = m_main.grid(u"cxGridDBTableView6"_s))
         connect(g, &DataGrid::activated, this, [this](int) { kasaEkraniAc(TForm_kasa::Kip::Goruntule); });
     m_main.setCommandHandler(Cmd::TaksitListesi, [this] {
         MakbuzYazici::onizle(m_main.report(), m_main.dataModule(), u"TaksitListesi.fr3"_s, {}, &m_main);
     });
-    if (DataGrid *g = m_main.grid(u"cxGridDBTableView3"_s))
+    if (DataGrid *g = m_main.grid(u"cxGridDBTableView3"_s)) {
         connect(g, &DataGrid::activated, this, [this](int row) { kursiyereGit(row); });
+        g->setVisibleFields(taksitKolonlari());
+        g->view()->setItemDelegate(new TaksitDurumuBoyasi(g));
+    }
 }
 
 void installMoneyArea(TfrmAnaForm &main)

@@ -32,6 +32,9 @@ private:
     // Runs an instalment list query; a non-empty mode names the list in the header.
     void yukle(const InstalmentLists::Sorgu &s, const QString &kip = {});
     void kasaEkraniAc(TForm_kasa::Kip kip);
+    int duzeltilecekKasaSatiri();
+    void kasaDuzenle();
+    void kasaSil();
     void odemePaneliAc(int kursiyerId);
     void kursiyereGit(int row);
     void devriHesapla();

@@ -1,7 +1,9 @@
 #include "registration/screens/KursiyerOdemeAlani.h"
 
 #include "data/DataModule.h"
+#include "finance/screens/TForm_kasa.h"
 #include "registration/screens/TaksitOdemePaneli.h"
+#include "session/Oturum.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,5 +49,8 @@ void KursiyerOdemeAlani::kursiyerDegisti()
     if (yeni >= 0) {
         m_panel = new TaksitOdemePaneli(m_dm, m_report, yeni, this);
         m_layout->addWidget(m_panel);
+        connect(m_panel, &TaksitOdemePaneli::kasaHareketiIstendi, this, [this](int kasaId) {
+            TForm_kasa::hareketiGoster(m_dm, kasaId, oturum().ayarKlasoru(), this);
+        });
     }
 }
