@@ -1,3 +1,4 @@
+#include "courses/screens/TForm_grubler.h"
 #include "courses/screens/TForm_grupsec.h"
 #include "data/DataModule.h"
 #include "mainwindow/CommandMap.h"
@@ -5,6 +6,7 @@
 #include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KayitGenelSayfasi.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
@@ -17,11 +19,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -478,6 +482,196 @@ private Q_SLOTS:
         QCOMPARE(dbValue(u"KKayitDurumu"_s, moved).toString(), u"İŞ-KUR"_s);
         QCOMPARE(m_dm->ZQuery_Kursiyerler->recordCount(), before - 1);
         QVERIFY(m_main->traineeHeader().endsWith(u"Kursiyer : %1 Adet (Devam Ediyor)"_s.arg(before - 1)));
+    }
+
+    // Opening a group from the list and registering while its card is still open: the
+    // group row must not be left in edit mode, or the new trainee would get no group.
+    void newTraineeJoinsGroupOpenedFromList_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("double click") << true << u"Çift"_s;
+        QTest::newRow("Enter") << false << u"Giriş"_s;
+    }
+    void newTraineeJoinsGroupOpenedFromList()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, first);
+        selectGroup(2, false);
+        QCOMPARE(m_main->activeInnerPage(), u"Grup Listesi"_s);
+        DataGrid *groups = m_main->grid(u"cxGridDBTableView1"_s);
+        QTreeView *view = groups->view();
+        const QModelIndex at = groups->viewIndexOf(m_dm->ZQuery_Grublar->currentRow());
+        QVERIFY(at.isValid());
+        if (doubleClick) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        } else {
+            view->setCurrentIndex(at);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        auto *card = m_main->findChild<TForm_grubler *>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(m_dm->ZQuery_Grublar->value(u"GKNo"_s).toInt(), 2);
+        QCOMPARE(m_dm->ZQuery_Grublar->state(), Dataset::State::Browse);
+        QVERIFY(card->saveAction()->isEnabled());
+
+        m_main->activateInnerPage(u"Kursiyer Listesi"_s);
+        m_main->command(Cmd::KayitEkle)->trigger();
+        QVERIFY(form());
+        type(u"E_IsimSoy"_s, first);
+        type(u"CuzdanSoyadi"_s, u"Gruplu"_s);
+        m_boxes->clear();
+        form()->kaydetAction()->trigger();
+        QCOMPARE(m_boxes->texts, QStringList());
+        const QVariant id = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+        QCOMPARE(dbValue(u"GrupKayitNo"_s, id).toInt(), 2);
+        QCOMPARE(dbValue(u"KKayitDurumu"_s, id).toString(), u"İŞ-KUR"_s);
+        closeForm();
+        card->close();
+        QCOMPARE(m_dm->ZQuery_Grublar->state(), Dataset::State::Browse);
+
+        clickPanel(u"Seçili Grubun Kursiyerleri"_s);
+        QVERIFY2(listedNames().contains(first + u" Gruplu"_s), qPrintable(listedNames().join(u", ")));
+    }
+
+    // A trainee about to be stored without a group: the user is made to choose one.
+    void saveWithoutGroupAsksForOne_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("group chosen") << true;
+        QTest::newRow("user gives up") << false;
+    }
+    void saveWithoutGroupAsksForOne()
+    {
+        QFETCH(bool, choose);
+        selectGroup(2);
+        m_main->command(Cmd::KayitEkle)->trigger();
+        QVERIFY(form());
+        type(u"E_IsimSoy"_s, u"Grupsuz"_s);
+        type(u"CuzdanSoyadi"_s, u"Aday"_s);
+        // What a group row held in edit mode used to leave behind.
+        m_dm->ZQuery_Kursiyerler->setValue(u"GrupKayitNo"_s, QVariant());
+        const int before = count(u"SELECT COUNT(*) FROM kursiyerler WHERE CuzdanSoyadi = ?"_s, u"Aday"_s);
+
+        bool pickerShown = false;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *picker = m_main->findChild<TForm_grupsec *>();
+            if (!picker || !picker->isVisible())
+                return;
+            answer.stop();
+            pickerShown = true;
+            if (choose) {
+                if (m_dm->ZQuery_GrupSec->locate(u"GKNo"_s, 1))
+                    picker->chooseAction()->trigger();
+            } else {
+                picker->cancelAction()->trigger();
+            }
+        });
+        answer.start();
+        m_boxes->clear();
+        const bool saved = form()->kaydet();
+        answer.stop();
+        QVERIFY(pickerShown);
+        QCOMPARE(saved, choose);
+        QCOMPARE(m_boxes->texts.first(), u"Kursiyerin grubu seçilmemiş. Lütfen kursiyerin grubunu seçiniz."_s);
+        if (choose) {
+            const QVariant id = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+            QCOMPARE(dbValue(u"GrupKayitNo"_s, id).toInt(), 1);
+            QCOMPARE(dbValue(u"KursiyerGrupProgrami"_s, id).toInt(), 1);
+            QCOMPARE(dbValue(u"KKayitDurumu"_s, id).toString(), u"Özel"_s);
+            QCOMPARE(dbValue(u"Kurs_Baslama_Tarihi"_s, id).toDate(), QDate(2026, 1, 5));
+            QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo IS NULL AND id = ?"_s, id), 0);
+            TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanSoyadi = 'Aday'"_s);
+        } else {
+            QCOMPARE(m_boxes->texts.last(), u"Grup seçilmedi, kayıt yapılmadı."_s);
+            QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Insert);
+            QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE CuzdanSoyadi = ?"_s, u"Aday"_s), before);
+        }
+    }
+
+    void traineeWithoutGroupStaysInAllTrainees()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"INSERT INTO kursiyerler (GrupKayitNo, CuzdanAdiSoyadi, KaydiSilindi) "
+                       u"VALUES (NULL, 'Eski Grupsuz', 'Hayır')"_s));
+        clickPanel(u"&Tüm Kursiyerler"_s);
+        QVERIFY(listedNames().contains(u"Eski Grupsuz"_s));
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi = 'Eski Grupsuz'"_s);
+    }
+
+    // "&Fatura Önizleme" while the invoice title is being changed on the form: the
+    // invoice takes the title on screen and the form keeps its edit.
+    void invoiceFromTitleOnScreen()
+    {
+        TestDb::exec(m_db, u"DELETE FROM kurum"_s);
+        TestDb::exec(m_db, u"INSERT INTO kurum (id, KSeri, KFaturaNo) VALUES (1, 'B', 500)"_s);
+        TestDb::exec(m_db, u"INSERT INTO urunler (stok_kodu, stok_adi, birimi, kdv, satis_fiyati) VALUES "
+                           u"('KU01', 'KURS ÜCRETİ', 'Adet', 18, 0)"_s);
+        const QVariant id = insertTrainee(1, u"Fatura Sahibi"_s, 30);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET FaturaUnvani = 'Eski Ünvan', FaturaAdresi = 'Eski Adres' "
+                           u"WHERE CuzdanAdiSoyadi = 'Fatura Sahibi'"_s);
+        QSqlQuery q(m_db);
+        q.prepare(u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeTarihi, OOdemeMiktari, OFaturaMiktari, "
+                  u"OFaturaTarihi) VALUES (?, 1, '2026-02-10', 236, 236, '2026-02-10')"_s);
+        q.addBindValue(id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, id));
+        m_main->command(Cmd::KayitDuzenle)->trigger();
+        QVERIFY(form());
+        type(u"FaturaUnvani"_s, u"Yıldız Ltd. Şti."_s);
+        type(u"FaturaAdresi"_s, u"Kızılay Mah. 12"_s);
+        type(u"FaturaVergiNo"_s, u"4440001112"_s);
+        QVERIFY(m_dm->ZQuery_Odeme->isOpen());
+        QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 1));
+
+        QAction *preview = nullptr;
+        for (QAction *a : form()->yazdirMenu()->actions())
+            if (a->menu() && a->text() == u"Fatura"_s)
+                for (QAction *b : a->menu()->actions())
+                    if (b->text() == u"&Fatura Önizleme"_s)
+                        preview = b;
+        QVERIFY(preview);
+        bool previewed = false;
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ReportPreviewDialog *>(w); p && p->isVisible()) {
+                    previewed = true;
+                    p->reject();
+                }
+        });
+        closer.start();
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        preview->trigger();
+        closer.stop();
+        QVERIFY(previewed);
+        QCOMPARE(m_boxes->texts, QStringList{u"Fatura numarası arttırılarak, keydedilsin mi?"_s});
+
+        const auto invoice = [this](const QString &column) {
+            return TestDb::scalar(m_db, u"SELECT %1 FROM kpx_fatura_hareket WHERE fatura_belge_no = '501'"_s.arg(column));
+        };
+        QCOMPARE(invoice(u"cari_adi"_s).toString(), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(invoice(u"fatura_adresi"_s).toString(), u"Kızılay Mah. 12"_s);
+        QCOMPARE(invoice(u"vergi_numarasi"_s).toString(), u"4440001112"_s);
+        // The edit is still on the form, now with the invoice's number.
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        QCOMPARE(k.state(), Dataset::State::Edit);
+        QCOMPARE(k.value(u"id"_s), id);
+        QCOMPARE(k.text(u"FaturaUnvani"_s), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(editor(u"FaturaUnvani"_s)->text(), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(k.text(u"Fatura_No"_s), u"501"_s);
+        QVERIFY(form()->kaydetAction()->isEnabled());
+        form()->kaydetAction()->trigger();
+        QCOMPARE(dbValue(u"FaturaUnvani"_s, id).toString(), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(dbValue(u"FaturaAdresi"_s, id).toString(), u"Kızılay Mah. 12"_s);
+        QCOMPARE(dbValue(u"Fatura_No"_s, id).toString(), u"501"_s);
     }
 };
 

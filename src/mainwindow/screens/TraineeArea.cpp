@@ -262,14 +262,17 @@ void TraineeArea::installCommands()
         connect(groups, &DataGrid::doubleClicked, this, [card] { card()->showEdit(); });
         connect(groups, &DataGrid::enterPressed, this, [card] { card()->showEdit(); });
     }
-    m_main.setCommandHandler(Cmd::GrupDegistir, [this, &dm] {
-        if (!m_picker) {
-            m_picker = new TForm_grupsec(
-                dm, QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
-            connect(m_picker, &TForm_grupsec::closedPicker, this, &TraineeArea::pickerClosed);
-        }
-        m_picker->showPicker();
-    });
+    m_main.setCommandHandler(Cmd::GrupDegistir, [this] { picker()->showPicker(); });
+}
+
+TForm_grupsec *TraineeArea::picker()
+{
+    if (!m_picker) {
+        m_picker = new TForm_grupsec(m_main.dataModule(),
+                                     QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
+        connect(m_picker, &TForm_grupsec::closedPicker, this, &TraineeArea::pickerClosed);
+    }
+    return m_picker;
 }
 
 void TraineeArea::openForm(FormOpen how)
@@ -353,6 +356,7 @@ Tkpx_Kayit_Formu *TraineeArea::form()
         for (const auto &[caption, handler] : b.faturaMenusu())
             connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
     };
+    parcalar.grupSec = [this](Tkpx_Kayit_Formu &) { return picker()->pickGroup(); };
     m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
     return m_form;
 }

@@ -138,6 +138,20 @@ void Tkpx_Kayit_Formu::duzenlendi()
 bool Tkpx_Kayit_Formu::kaydet()
 {
     QString error;
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->currentRow() >= 0 && KayitKurallari::lacksGroup(*k)) {
+        // A trainee without a group shows in no group's list: the user chooses one first.
+        AppMessages::info(u"Kursiyerin grubu seçilmemiş. Lütfen kursiyerin grubunu seçiniz."_s, QString(), this);
+        const QVariant grup = m_grupSec ? m_grupSec(*this) : QVariant();
+        if (grup.isNull()) {
+            AppMessages::warning(u"Grup seçilmedi, kayıt yapılmadı."_s, QString(), this);
+            return false;
+        }
+        if (!KayitKurallari::joinGroup(m_dm, grup, &error)) {
+            AppMessages::error(error, QString(), this);
+            return false;
+        }
+    }
     if (!KayitKurallari::save(m_dm, &error)) {
         // A failed post has already been reported by the dataset.
         if (!error.isEmpty() && error != m_dm.ZQuery_Kursiyerler->lastError())
