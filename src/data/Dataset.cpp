@@ -260,6 +260,12 @@ bool Dataset::refresh()
 {
     if (!isOpen())
         return open();
+    // A refresh never throws an unsaved edit away.
+    if (isEditing()) {
+        const bool saved = m_pendingEditHandler ? m_pendingEditHandler(*this) : post();
+        if (!saved || isEditing())
+            return false;
+    }
     const QVariant key = m_current >= 0 ? keyValue(m_current) : QVariant();
     const int oldRow = m_current;
     if (!open())
