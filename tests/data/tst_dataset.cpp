@@ -183,11 +183,13 @@ private Q_SLOTS:
         QCOMPARE(d->text(u"ad"_s), shown);
         QCOMPARE(d->value(u"id"_s).toInt(), 1);
         // Only a refresh that ran shows the other PC's change.
-        QVERIFY(d->locate(u"id"_s, 2) || !refreshed);
-        if (refreshed)
+        if (refreshed) {
+            QVERIFY(d->locate(u"id"_s, 2));
             QCOMPARE(d->text(u"ad"_s), u"Öteki 2"_s);
-        else
+        } else {
             QCOMPARE(d->state(), Dataset::State::Edit);
+            d->cancel();
+        }
         delete d;
     }
 
