@@ -602,6 +602,27 @@ private Q_SLOTS:
         TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi = 'Eski Grupsuz'"_s);
     }
 
+    // "Yenile" while the form holds an unsaved change: the form's own save runs first
+    // (it fills the empty invoice fields), then the list is read again.
+    void refreshSavesTheFormsEdit()
+    {
+        const QVariant id = insertTrainee(1, u"Yenilenen Kursiyer"_s, 31);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET CuzdanTCKimlikNo = '10000000146' "
+                           u"WHERE CuzdanAdiSoyadi = 'Yenilenen Kursiyer'"_s);
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, id));
+        m_main->command(Cmd::KayitDuzenle)->trigger();
+        QVERIFY(form());
+        type(u"CepTel2"_s, u"05350001122"_s);
+        m_boxes->clear();
+        m_main->command(Cmd::Yenile)->trigger();
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->value(u"id"_s), id);
+        QCOMPARE(dbValue(u"CepTel2"_s, id).toString(), u"05350001122"_s);
+        QCOMPARE(dbValue(u"FaturaVergiNo"_s, id).toString(), u"10000000146"_s);
+        QVERIFY(!form()->kaydetAction()->isEnabled());
+    }
+
     // "&Fatura Önizleme" while the invoice title is being changed on the form: the
     // invoice takes the title on screen and the form keeps its edit.
     void invoiceFromTitleOnScreen()

@@ -129,6 +129,8 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, Q
     });
 
     Dataset *k = dm.ZQuery_Kursiyerler;
+    // A refresh from anywhere saves the form's edit through the form's own save.
+    k->setPendingEditHandler([this](Dataset &) { return kaydet(); });
     connect(k, &Dataset::currentRowChanged, this, &Tkpx_Kayit_Formu::kayitDegisti);
     connect(k, &Dataset::fieldChanged, this, [this](const QString &field) {
         const QString f = field.toLower();
@@ -156,7 +158,10 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, Q
     });
 }
 
-Tkpx_Kayit_Formu::~Tkpx_Kayit_Formu() = default;
+Tkpx_Kayit_Formu::~Tkpx_Kayit_Formu()
+{
+    m_dm.ZQuery_Kursiyerler->setPendingEditHandler({});
+}
 
 void Tkpx_Kayit_Formu::buildToolbars()
 {
