@@ -602,6 +602,62 @@ private Q_SLOTS:
         TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi = 'Eski Grupsuz'"_s);
     }
 
+    // Renumbering a list that mixes groups numbers the current trainee's group within
+    // itself and writes nothing else: other groups keep their numbers, nobody's exam
+    // result is recomputed.
+    void renumberMixedListTouchesOneGroup_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("Kopyala, all trainees") << QString(Cmd::Kopyala) << u"&Tüm Kursiyerler"_s;
+        QTest::newRow("Kopyala, sort choice") << QString(Cmd::Kopyala) << u"Öğrenci No"_s;
+        QTest::newRow("Kursiyer Sırala, all trainees") << QString(Cmd::KursiyerSirala) << u"&Tüm Kursiyerler"_s;
+        QTest::newRow("Kayıt Sil, sort choice") << QString(Cmd::KayitSil) << u"Öğrenci No"_s;
+    }
+    void renumberMixedListTouchesOneGroup()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, list);
+        TestDb::exec(m_db, u"INSERT INTO grub (GKNo, GProgrami, Devresi, GKursDurumu) VALUES "
+                           u"(5, 1, 1, 'Devam Ediyor'), (6, 2, 2, 'Devam Ediyor')"_s);
+        // Both have scores the exam rule would turn into "Geçti" on a save.
+        const QVariant a = insertTrainee(5, u"Sıra A"_s, 7);
+        const QVariant c = insertTrainee(6, u"Sıra C"_s, 4);
+        const QVariant b = insertTrainee(5, u"Sıra B"_s, 3);
+        const QVariant d = insertTrainee(6, u"Sıra D"_s, 8);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET Yazili1 = 80, Uygulama1 = 80, "
+                           u"SinavSonucu1 = 'Yazılıdan Kaldı' WHERE CuzdanAdiSoyadi IN ('Sıra A', 'Sıra C')"_s);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET OgrenciKayitNo = CONCAT('S', SUBSTRING(CuzdanAdiSoyadi, 6)) "
+                           u"WHERE CuzdanAdiSoyadi LIKE 'Sıra _'"_s);
+
+        if (list == u"&Tüm Kursiyerler"_s) {
+            clickPanel(list);
+        } else {
+            auto *sort = m_area->panel()->findChild<QComboBox *>(u"cxComboBox1"_s);
+            sort->setCurrentText(u"Adı Soyadı"_s);
+            sort->setCurrentText(list);
+        }
+        QVERIFY(listedNames().contains(u"Sıra D"_s));
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, a));
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        m_main->command(command)->trigger();
+
+        // Group 5 in list order (by id, or by student number: A before B either way).
+        QCOMPARE(dbValue(u"SiraNo"_s, a).toInt(), 1);
+        QCOMPARE(dbValue(u"SiraNo"_s, b).toInt(), 2);
+        QCOMPARE(dbValue(u"SiraNo"_s, c).toInt(), 4);
+        QCOMPARE(dbValue(u"SiraNo"_s, d).toInt(), 8);
+        QCOMPARE(dbValue(u"SinavSonucu1"_s, c).toString(), u"Yazılıdan Kaldı"_s);
+        // The deleted row itself is saved with the rules; only the renumbered ones are not.
+        if (command != QString(Cmd::KayitSil))
+            QCOMPARE(dbValue(u"SinavSonucu1"_s, a).toString(), u"Yazılıdan Kaldı"_s);
+        QVERIFY(dbValue(u"Ortalama"_s, c).isNull());
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi LIKE 'Sıra _'"_s);
+        TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
+    }
+
     // "Yenile" while the form holds an unsaved change: the form's own save runs first
     // (it fills the empty invoice fields), then the list is read again.
     void refreshSavesTheFormsEdit()

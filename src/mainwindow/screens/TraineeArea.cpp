@@ -483,8 +483,9 @@ void TraineeArea::softDelete()
     if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(),
                           &m_main))
         return;
-    if (!TraineeLists::softDelete(k)) {
-        AppMessages::error(k.lastError(), QString(), &m_main);
+    QString error;
+    if (!TraineeLists::softDelete(k, &error)) {
+        AppMessages::error(error, QString(), &m_main);
         return;
     }
     AppMessages::info(u"Kayıt başarıyla silindi"_s, QString(), &m_main);
@@ -499,11 +500,12 @@ void TraineeArea::renumber()
     DataGrid *g = m_main.grid(u"cxGridDBTableView2"_s);
     if (g)
         g->setUpdatesEnabled(false);
-    const bool ok = TraineeLists::renumber(k);
+    QString error;
+    const bool ok = TraineeLists::renumber(k, &error);
     if (g)
         g->setUpdatesEnabled(true);
     if (!ok)
-        AppMessages::error(k.lastError(), QString(), &m_main);
+        AppMessages::error(error, QString(), &m_main);
 }
 
 void TraineeArea::deleteGroup()
@@ -532,8 +534,9 @@ void TraineeArea::copy()
     if (!m_clipboard.copy(k))
         return;
     m_main.command(Cmd::Yapistir)->setEnabled(true);
-    if (!TraineeLists::renumber(k))
-        AppMessages::error(k.lastError(), QString(), &m_main);
+    QString error;
+    if (!TraineeLists::renumber(k, &error))
+        AppMessages::error(error, QString(), &m_main);
 }
 
 void TraineeArea::cut()
