@@ -658,6 +658,44 @@ private Q_SLOTS:
         TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
     }
 
+    // The sort chosen in the panel is the one the next start shows and lists by.
+    void sortChoiceRestoredAtNextStart()
+    {
+        auto *sort = m_area->panel()->findChild<QComboBox *>(u"cxComboBox1"_s);
+        sort->setCurrentText(u"Adı Soyadı"_s);
+        sort->setCurrentText(u"Öğrenci No"_s);
+
+        // The next start: the session read again from the settings files, a new window.
+        Oturum next = oturum();
+        next.SIRALAMA_OLCUTU.clear();
+        QCOMPARE(loadOptions(next), QString());
+        QCOMPARE(next.SIRALAMA_OLCUTU, u"Öğrenci No"_s);
+        m_dm->ZQuery_Kursiyerler->close();
+        auto *again = new TfrmAnaForm(*m_dm, next);
+        again->show();
+        again->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(again));
+        auto *area = again->findChild<TraineeArea *>();
+        QVERIFY(area);
+        auto *restored = area->panel()->findChild<QComboBox *>(u"cxComboBox1"_s);
+        QTRY_COMPARE(restored->currentText(), u"Öğrenci No"_s);
+        // ... and the trainee list was read in that order.
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        QVERIFY(k.isOpen());
+        QStringList listed, expected;
+        for (int r = 0; r < k.recordCount(); ++r)
+            listed << k.value(r, u"OgrenciKayitNo"_s).toString();
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"SELECT OgrenciKayitNo FROM kursiyerler ORDER BY OgrenciKayitNo"_s));
+        while (q.next())
+            expected << q.value(0).toString();
+        QVERIFY(expected.size() > 1);
+        QCOMPARE(listed, expected);
+        delete again;
+        m_main->activateWindow();
+        sort->setCurrentText(u"Adı Soyadı"_s);
+    }
+
     // "Yenile" while the form holds an unsaved change: the form's own save runs first
     // (it fills the empty invoice fields), then the list is read again.
     void refreshSavesTheFormsEdit()

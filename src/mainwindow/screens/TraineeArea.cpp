@@ -108,6 +108,17 @@ TraineeArea::TraineeArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
     setColumns();
     installCommands();
     connect(&m_main, &TfrmAnaForm::innerPageActivated, this, &TraineeArea::onInnerPage);
+    connect(&m_main, &TfrmAnaForm::firstActivated, this, &TraineeArea::restoreChoices);
+}
+
+void TraineeArea::restoreChoices()
+{
+    const Oturum &s = m_main.session();
+    // The box offers only its own entries; the settings default "Müşteri No" leaves it as it is.
+    if (m_sort->findText(s.SIRALAMA_OLCUTU) >= 0)
+        m_sort->setCurrentText(s.SIRALAMA_OLCUTU);
+    m_start->setValue(s.ODEME_KAYIT_BASLANGIC);
+    m_count->setValue(s.ODEME_KAYIT_BITIS);
 }
 
 QWidget *TraineeArea::buildPanel()

@@ -63,6 +63,7 @@ private:
     void copy();
     void paste();
     void pickerClosed();
+    void restoreChoices();
     TForm_grupsec *picker();
     void print(TraineePrints::List list);
     Tkpx_Kayit_Formu *form();
