@@ -122,6 +122,8 @@ private:
     void resimButonlari(bool enabled);
     void odemeleriYukle();
     void resimDosyasiSec();
+    // The photo box follows the trainee's picture file `ResimYolu`.
+    void resimYolunuGoster();
     void resimCek();
     void yardim();
     QString gridDosyasi(const QString &name) const;

@@ -268,10 +268,27 @@ int Tkpx_Kayit_Formu::resimAra()
     const QString tc = k->currentRow() >= 0 ? k->text(u"CuzdanTCKimlikNo"_s) : QString();
     if (eklemeBayragi() != u"Evet"_s && tc.isEmpty())
         m_genel->resmiKaldir()->setEnabled(false);
+    resimYolunuGoster();
     setWindowTitle(eklemeBayragi() == u"Evet"_s
                        ? u"Personel Kayıt [ Kayıt Ekleniyor ]"_s
                        : u"Personel Kayıt [ "_s + k->text(u"CuzdanAdiSoyadi"_s) + u" ]"_s);
     return r->recordCount();
+}
+
+void Tkpx_Kayit_Formu::resimYolunuGoster()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QString path = k->currentRow() >= 0 ? k->text(u"ResimYolu"_s).trimmed() : QString();
+    const QImage file = !path.isEmpty() && QFileInfo(path).isFile() ? QImage(path) : QImage();
+    if (!file.isNull()) {
+        m_genel->resim()->showImage(file);
+        return;
+    }
+    // No picture file: the box shows the trainee's stored photo, if any, not the last
+    // trainee's file.
+    Dataset *r = m_dm.ZQuery_kursiyerler_resimler;
+    const QVariant stored = r->isOpen() && r->currentRow() >= 0 ? r->value(u"Resim1"_s) : QVariant();
+    m_genel->resim()->showImage(stored.isNull() ? QImage() : QImage::fromData(stored.toByteArray()));
 }
 
 void Tkpx_Kayit_Formu::resimDosyasiSec()
@@ -394,6 +411,7 @@ void Tkpx_Kayit_Formu::kayitDegisti()
     m_sonEkleyen = user;
     m_sonSira = sira;
     odemeleriYukle();
+    resimYolunuGoster();
     const int tab = m_tabs->currentIndex();
     if (KayitDetaySayfasi *d = detay(Sayfa(tab)))
         d->yukle(id);
