@@ -498,9 +498,9 @@ private Q_SLOTS:
             QString file;
             QSize shown;
         } rows[] = {{"Geniş Resimli", wide, QSize(64, 32)},
-                    {"Dosyası Yok", QDir(m_dir.path()).filePath(u"yok.jpg"_s), QSize()},
+                    {"Dosyası Yok", QDir(m_dir.path()).filePath(u"yok.jpg"_s), QSize(0, 0)},
                     {"Uzun Resimli", tall, QSize(24, 48)},
-                    {"Yolu Boş", QString(), QSize()}};
+                    {"Yolu Boş", QString(), QSize(0, 0)}};
         QList<QVariant> ids;
         for (const auto &r : rows) {
             QSqlQuery q(m_db);
