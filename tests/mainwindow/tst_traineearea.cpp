@@ -5,6 +5,7 @@
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KayitGenelSayfasi.h"
+#include "registration/screens/KayitHatirlatmaSayfasi.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -656,6 +658,58 @@ private Q_SLOTS:
         QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
         TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi LIKE 'Sıra _'"_s);
         TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
+    }
+
+    // Enter on the trainee grid opens the form as a double click does: ready to save.
+    void traineeGridOpensFormReadyToSave_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double click") << true;
+        QTest::newRow("Enter") << false;
+    }
+    void traineeGridOpensFormReadyToSave()
+    {
+        QFETCH(bool, doubleClick);
+        const QVariant id = insertTrainee(1, u"Açılan Kursiyer"_s, 40);
+        selectGroup(1);
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        QVERIFY(k.locate(u"id"_s, id));
+        DataGrid *trainees = m_main->grid(u"cxGridDBTableView2"_s);
+        QTreeView *view = trainees->view();
+        const QModelIndex at = trainees->viewIndexOf(k.currentRow());
+        QVERIFY(at.isValid());
+        if (doubleClick) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        } else {
+            view->setCurrentIndex(at);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QVERIFY(form());
+        QTRY_VERIFY(form()->isVisible());
+        QCOMPARE(k.value(u"id"_s), id);
+        QCOMPARE(k.state(), Dataset::State::Edit);
+        QVERIFY(form()->kaydetAction()->isEnabled());
+        type(u"CepTel1"_s, u"05441112233"_s);
+        form()->kaydetAction()->trigger();
+        QCOMPARE(dbValue(u"CepTel1"_s, id).toString(), u"05441112233"_s);
+    }
+
+    // "Aday Görüşmesi Ekle" closes the form and says plainly that the interview
+    // screen is not there yet.
+    void candidateInterviewSaysItComesLater()
+    {
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
+        m_main->command(Cmd::KayitDuzenle)->trigger();
+        QVERIFY(form());
+        QPointer<Tkpx_Kayit_Formu> f = form();
+        m_boxes->clear();
+        m_boxes->answers = {false};
+        QTest::mouseClick(f->hatirlatma()->adayGorusmesiEkle(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!f);
+        QVERIFY(!m_boxes->texts.isEmpty());
+        QVERIFY2(m_boxes->texts.last().contains(u"sonraki sürümde gelecek"_s), qPrintable(m_boxes->texts.join(u'|')));
     }
 
     // The sort chosen in the panel is the one the next start shows and lists by.

@@ -227,7 +227,8 @@ void TraineeArea::installCommands()
     m_main.setCommandHandler(Cmd::KayitDuzenle, [this] { openForm(FormOpen::Edit); });
     if (DataGrid *trainees = m_main.grid(u"cxGridDBTableView2"_s)) {
         connect(trainees, &DataGrid::doubleClicked, this, [this] { openForm(FormOpen::Edit); });
-        connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Browse); });
+        // Enter opens the form ready to save, as a double click does.
+        connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Edit); });
     }
     m_main.setCommandHandler(Cmd::KayitSil, [this] { softDelete(); });
     m_main.setCommandHandler(Cmd::DevamListesi, [this] { print(TraineePrints::List::DevamDevamsizlik); });
@@ -313,11 +314,15 @@ void TraineeArea::openForm(FormOpen how)
     case FormOpen::Edit:
         form->kayitDuzenle();
         break;
-    case FormOpen::Browse:
-        form->kayitDuzenle();
-        form->kaydetAction()->setEnabled(false);
-        break;
     }
+}
+
+void TraineeArea::addCandidateInterview()
+{
+    // The candidate card and its interviews are not part of this version yet.
+    AppMessages::info(u"Aday görüşmesi giriş ekranı henüz hazır değil; adaylar bölümüyle birlikte sonraki "
+                      u"sürümde gelecek. Görüşme kaydedilmedi."_s,
+                      QString(), &m_main);
 }
 
 void TraineeArea::print(TraineePrints::List list)
@@ -369,6 +374,7 @@ Tkpx_Kayit_Formu *TraineeArea::form()
     };
     parcalar.grupSec = [this](Tkpx_Kayit_Formu &) { return picker()->pickGroup(); };
     m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
+    connect(m_form, &Tkpx_Kayit_Formu::adayGorusmesiEkleIstendi, this, &TraineeArea::addCandidateInterview);
     return m_form;
 }
 
