@@ -241,8 +241,8 @@ bool TraineeLists::renumber(Dataset &k, QString *error)
         QSqlQuery q(k.database());
         q.prepare(u"UPDATE kursiyerler SET SiraNo = ? WHERE id = ?"_s);
         for (const auto &[id, sira] : changes) {
-            q.addBindValue(sira);
-            q.addBindValue(id);
+            q.bindValue(0, sira);
+            q.bindValue(1, id);
             QString text;
             if (!Transaction::exec(q, &text))
                 return fail(text);
