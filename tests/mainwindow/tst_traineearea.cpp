@@ -792,11 +792,11 @@ private Q_SLOTS:
         QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, id));
         m_main->command(Cmd::KayitDuzenle)->trigger();
         QVERIFY(form());
+        // The invoice fields, the instalments and the "Fatura" toolbar are on this tab.
+        form()->sayfalar()->setCurrentIndex(Tkpx_Kayit_Formu::DigerSayfa);
         type(u"FaturaUnvani"_s, u"Yıldız Ltd. Şti."_s);
         type(u"FaturaAdresi"_s, u"Kızılay Mah. 12"_s);
         type(u"FaturaVergiNo"_s, u"4440001112"_s);
-        // The instalments and the "Fatura" toolbar are on this tab.
-        form()->sayfalar()->setCurrentIndex(Tkpx_Kayit_Formu::DigerSayfa);
         QVERIFY(m_dm->ZQuery_Odeme->isOpen());
         QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 1));
 
