@@ -85,7 +85,7 @@ public:
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
     // refresh() of a row in edit: the handler saves or drops the edit (true), or keeps
-    // it and stops the refresh (false). Without one the edit is posted.
+    // it and stops the refresh (false). Without one the user is asked whether to save.
     using PendingEditHandler = std::function<bool(Dataset &)>;
     void setPendingEditHandler(PendingEditHandler h) { m_pendingEditHandler = std::move(h); }
     // While set, rules that rebuild a value from others on save (the trainee's full

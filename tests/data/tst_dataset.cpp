@@ -149,18 +149,21 @@ private Q_SLOTS:
     // handler refuses), never silently dropped.
     void refreshSavesPendingEdit_data()
     {
-        QTest::addColumn<int>("handler"); // 0 none, 1 saves, 2 refuses, 3 drops
+        QTest::addColumn<int>("handler"); // 0 none (the user is asked), 1 saves, 2 refuses, 3 drops
+        QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("refreshed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no handler posts") << 0 << true << u"Yeni"_s << u"Yeni"_s;
-        QTest::newRow("handler saves") << 1 << true << u"Yeni"_s << u"Yeni"_s;
-        QTest::newRow("handler keeps the edit") << 2 << false << u"Eski"_s << u"Yeni"_s;
-        QTest::newRow("handler drops the edit") << 3 << true << u"Eski"_s << u"Eski"_s;
+        QTest::newRow("asked, Yes") << 0 << true << true << u"Yeni"_s << u"Yeni"_s;
+        QTest::newRow("asked, No") << 0 << false << true << u"Eski"_s << u"Eski"_s;
+        QTest::newRow("handler saves") << 1 << false << true << u"Yeni"_s << u"Yeni"_s;
+        QTest::newRow("handler keeps the edit") << 2 << false << false << u"Eski"_s << u"Yeni"_s;
+        QTest::newRow("handler drops the edit") << 3 << false << true << u"Eski"_s << u"Eski"_s;
     }
     void refreshSavesPendingEdit()
     {
         QFETCH(int, handler);
+        QFETCH(bool, answer);
         QFETCH(bool, refreshed);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
@@ -177,8 +180,11 @@ private Q_SLOTS:
         d->setValue(u"ad"_s, u"Yeni"_s);
         QCOMPARE(d->state(), Dataset::State::Edit);
         TestDb::exec(m_db, u"UPDATE kisi SET ad = 'Öteki 2' WHERE id = 2"_s);
+        m_sink.answers = {answer};
         QCOMPARE(d->refresh(), refreshed);
         QCOMPARE(asked, handler == 0 ? 0 : 1);
+        // Only without a handler is the user asked.
+        QCOMPARE(m_sink.questions.size(), handler == 0 ? 1 : 0);
         QCOMPARE(TestDb::scalar(m_db, u"SELECT ad FROM kisi WHERE id = 1"_s).toString(), stored);
         QCOMPARE(d->text(u"ad"_s), shown);
         QCOMPARE(d->value(u"id"_s).toInt(), 1);
