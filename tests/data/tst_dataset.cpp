@@ -180,7 +180,7 @@ private Q_SLOTS:
         d->setValue(u"ad"_s, u"Yeni"_s);
         QCOMPARE(d->state(), Dataset::State::Edit);
         TestDb::exec(m_db, u"UPDATE kisi SET ad = 'Öteki 2' WHERE id = 2"_s);
-        m_sink.answers = {answer};
+        m_sink.answers = handler == 0 ? QList<bool>{answer} : QList<bool>{};
         QCOMPARE(d->refresh(), refreshed);
         QCOMPARE(asked, handler == 0 ? 0 : 1);
         // Only without a handler is the user asked.
