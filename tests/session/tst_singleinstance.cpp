@@ -35,7 +35,7 @@ private Q_SLOTS:
         QFETCH(bool, goesOn);
         QFETCH(int, asked);
         QFETCH(int, endings);
-        const QString name = u"VN7 Tek Kopya Deneme %1"_s.arg(QTest::currentDataTag());
+        const QString name = u"VN7 Tek Kopya Deneme %1"_s.arg(QString::fromUtf8(QTest::currentDataTag()));
         SingleInstance first(name);
         if (otherCopyRuns)
             QVERIFY(first.acquire());
