@@ -65,7 +65,8 @@ private Q_SLOTS:
                  qPrintable(m_dm->ZQueryAdaylarGorusmelerFull_Hatirlatma->lastError()));
         Dataset *due = m_dm->ZQueryAdaylarGorusmelerFull_Hatirlatma;
         QCOMPARE(due->recordCount(), 1);
-        QCOMPARE(due->text(u"Aciklama"_s), u"Hafta sonu grubu soruldu"_s);
+        QCOMPARE(due->text(u"Adi_Soyadi"_s), u"Gülşen Aday"_s);
+        QCOMPARE(due->value(u"SonrakiGorusmeTarihi"_s).toDate(), next);
         QVERIFY(openInterviewsDue(*m_dm, next.addDays(1)));
         QCOMPARE(due->recordCount(), 0);
     }
