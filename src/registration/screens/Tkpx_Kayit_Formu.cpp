@@ -132,6 +132,9 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, Q
     // A refresh from anywhere saves the form's edit through the form's own save.
     k->setPendingEditHandler([this](Dataset &) { return kaydet(); });
     connect(k, &Dataset::currentRowChanged, this, &Tkpx_Kayit_Formu::kayitDegisti);
+    // The photo rows follow the trainee; the picture file goes over them once they are read.
+    connect(dm.ZQuery_kursiyerler_resimler, &Dataset::currentRowChanged, this,
+            &Tkpx_Kayit_Formu::resimYolunuGoster);
     connect(k, &Dataset::fieldChanged, this, [this](const QString &field) {
         const QString f = field.toLower();
         if (f == u"id"_s || f == u"ekleyen_kullanici"_s || f == u"sirano"_s)
