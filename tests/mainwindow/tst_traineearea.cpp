@@ -629,7 +629,8 @@ private Q_SLOTS:
         const QVariant d = insertTrainee(6, u"Sıra D"_s, 8);
         TestDb::exec(m_db, u"UPDATE kursiyerler SET Yazili1 = 80, Uygulama1 = 80, "
                            u"SinavSonucu1 = 'Yazılıdan Kaldı' WHERE CuzdanAdiSoyadi IN ('Sıra A', 'Sıra C')"_s);
-        TestDb::exec(m_db, u"UPDATE kursiyerler SET OgrenciKayitNo = CONCAT('S', SUBSTRING(CuzdanAdiSoyadi, 6)) "
+        // Student numbers 901 to 904 for A to D.
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET OgrenciKayitNo = 836 + ASCII(SUBSTRING(CuzdanAdiSoyadi, 6)) "
                            u"WHERE CuzdanAdiSoyadi LIKE 'Sıra _'"_s);
 
         if (list == u"&Tüm Kursiyerler"_s) {
