@@ -738,12 +738,14 @@ private Q_SLOTS:
         Dataset &k = *m_dm->ZQuery_Kursiyerler;
         QVERIFY(k.isOpen());
         QStringList listed, expected;
-        for (int r = 0; r < k.recordCount(); ++r)
-            listed << k.value(r, u"OgrenciKayitNo"_s).toString();
+        for (int r = 0; r < k.recordCount(); ++r) {
+            const QVariant v = k.value(r, u"OgrenciKayitNo"_s);
+            listed << (v.isNull() ? QString() : v.toString());
+        }
         QSqlQuery q(m_db);
         QVERIFY(q.exec(u"SELECT OgrenciKayitNo FROM kursiyerler ORDER BY OgrenciKayitNo"_s));
         while (q.next())
-            expected << q.value(0).toString();
+            expected << (q.value(0).isNull() ? QString() : q.value(0).toString());
         QVERIFY(expected.size() > 1);
         QCOMPARE(listed, expected);
         delete again;
