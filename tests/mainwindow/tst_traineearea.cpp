@@ -620,6 +620,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         QFETCH(QString, list);
+        // A row that failed before leaves its groups behind.
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE GrupKayitNo IN (5, 6)"_s);
+        TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
         TestDb::exec(m_db, u"INSERT INTO grub (GKNo, GProgrami, Devresi, GKursDurumu) VALUES "
                            u"(5, 1, 1, 'Devam Ediyor'), (6, 2, 2, 'Devam Ediyor')"_s);
         // Both have scores the exam rule would turn into "Geçti" on a save.
@@ -657,7 +660,7 @@ private Q_SLOTS:
             QCOMPARE(dbValue(u"SinavSonucu1"_s, a).toString(), u"Yazılıdan Kaldı"_s);
         QVERIFY(dbValue(u"Ortalama"_s, c).isNull());
         QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
-        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi LIKE 'Sıra _'"_s);
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE GrupKayitNo IN (5, 6)"_s);
         TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
     }
 
