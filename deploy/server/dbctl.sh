@@ -11,6 +11,9 @@
 #   VN7_PASSWORD_FILE  where a newly made account password is written (mode 600) instead
 #                      of the program's settings file; used by the tests
 #   VN7_DB_GRANT_ALL   1 = the account may create other databases (test servers)
+#   VN7_DB_LOWER_CASE  the server's lower_case_table_names (default 1); test servers run
+#                      with the stock 0, as a shared server does, so that a table name
+#                      spelt in another case than the schema's fails there too
 #   VN7_DB_LOG_SIZE    size of the InnoDB redo log (default: the server's, 96M); test
 #                      servers keep it small so that their data folders archive quickly
 set -euo pipefail
@@ -57,7 +60,7 @@ do_init() {
   echo "Veritabanı klasörü hazırlanıyor: $DATADIR"
   "$(find_bin mariadb-install-db mysql_install_db)" --no-defaults --datadir="$DATADIR" \
       --user="$OSUSER" --auth-root-authentication-method=socket --auth-root-socket-user="$OSUSER" \
-      --skip-test-db --lower-case-table-names=1 >"$DATADIR/install.log" 2>&1 \
+      --skip-test-db --lower-case-table-names="${VN7_DB_LOWER_CASE:-1}" >"$DATADIR/install.log" 2>&1 \
     || { cat "$DATADIR/install.log" >&2; die "Veritabanı klasörü hazırlanamadı."; }
 }
 
@@ -123,7 +126,7 @@ do_start() {
       --port="$PORT" --bind-address=127.0.0.1 --log-error="$ERRLOG" --user="$OSUSER" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
       --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
-      --innodb-fast-shutdown=0 ${VN7_DB_LOG_SIZE:+--innodb-log-file-size="$VN7_DB_LOG_SIZE"} --lower-case-table-names=1 --skip-name-resolve --max-allowed-packet=64M \
+      --innodb-fast-shutdown=0 ${VN7_DB_LOG_SIZE:+--innodb-log-file-size="$VN7_DB_LOG_SIZE"} --lower-case-table-names="${VN7_DB_LOWER_CASE:-1}" --skip-name-resolve --max-allowed-packet=64M \
       </dev/null >/dev/null 2>&1 &
   local i
   for i in $(seq 1 120); do

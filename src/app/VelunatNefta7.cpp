@@ -31,13 +31,11 @@ int main(int argc, char *argv[])
     session.setProgramKlasoru(QCoreApplication::applicationDirPath());
 
     SingleInstance guard(AppInfo::title());
-    if (!guard.acquire()) {
-        if (!AppMessages::ask(QStringLiteral("Program zaten çalışıyor... Kapatılsın mı?"), MessageSink::Icon::Question,
-                              QStringLiteral("Velunat Nefta 7 Programı")))
-            return 0;
-        SingleInstance::ProgramiSonlandir();
+    if (!guard.TekKopyaDenetimi([] {
+            return AppMessages::ask(QStringLiteral("Program zaten çalışıyor... Kapatılsın mı?"),
+                                    MessageSink::Icon::Question, QStringLiteral("Velunat Nefta 7 Programı"));
+        }))
         return 0;
-    }
 
     auto *splash = new TAcilisFormu(session.ProgramKlasoru);
     splash->show();

@@ -168,7 +168,7 @@ void TDataModule1::createTableDatasets()
     ZQuery_kursiyerler_resimler =
         make(u"ZQuery_kursiyerler_resimler"_s, u"select * from kursiyerler_resimler"_s);
     ZQuery_kursiyerler_resimler->setMaster(ZQuery_Kursiyerler, u"CuzdanTCKimlikNo"_s, u"sbTCKimlikNo"_s);
-    ZQueryAdaylar = make(u"ZQueryAdaylar"_s, u"Select * from Adaylar"_s);
+    ZQueryAdaylar = make(u"ZQueryAdaylar"_s, u"Select * from adaylar"_s);
     ZQueryAdaylarGorusmeler = make(u"ZQueryAdaylarGorusmeler"_s, u"Select * from adaylar_gorusmeler"_s);
     ZQueryAdaylarGorusmeler->setMaster(ZQueryAdaylar, u"id"_s, u"adaylar_id"_s);
     ZQuery_firmalar = make(u"ZQuery_firmalar"_s, u"select * from firmalar"_s);

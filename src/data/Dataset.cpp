@@ -260,6 +260,19 @@ bool Dataset::refresh()
 {
     if (!isOpen())
         return open();
+    // A refresh never throws an unsaved edit away unasked.
+    if (isEditing()) {
+        bool go = true;
+        if (m_pendingEditHandler)
+            go = m_pendingEditHandler(*this);
+        else if (m_sink && m_sink->question(u"Kaydedilmemiş değişiklikler var. Kaydedilsin mi?"_s, QString(),
+                                            MessageSink::Icon::Question))
+            go = post();
+        else
+            cancel();
+        if (!go || isEditing())
+            return false;
+    }
     const QVariant key = m_current >= 0 ? keyValue(m_current) : QVariant();
     const int oldRow = m_current;
     if (!open())

@@ -84,6 +84,10 @@ public:
     void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
+    // refresh() of a row in edit: the handler saves or drops the edit (true), or keeps
+    // it and stops the refresh (false). Without one the user is asked whether to save.
+    using PendingEditHandler = std::function<bool(Dataset &)>;
+    void setPendingEditHandler(PendingEditHandler h) { m_pendingEditHandler = std::move(h); }
     // While set, rules that rebuild a value from others on save (the trainee's full
     // name from its parts) leave it as it stands.
     void setKeepDerivedValues(bool keep) { m_keepDerivedValues = keep; }
@@ -109,7 +113,7 @@ public:
     // --- Opening
     bool open();
     void close();
-    bool refresh(); // re-runs the query and keeps the current row by key
+    bool refresh(); // saves a pending edit, re-runs the query and keeps the current row by key
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
@@ -246,6 +250,7 @@ private:
     QList<RowHook> m_afterPostHooks;
     QList<RowHook> m_afterDeleteHooks;
     ComputeHook m_computeHook;
+    PendingEditHandler m_pendingEditHandler;
     bool m_keepDerivedValues = false;
     SideComputeProvider m_sideCompute;
 

@@ -236,7 +236,8 @@ Fatura::Sonuc Fatura::sil(QSqlDatabase db, qint64 faturaId)
     return s;
 }
 
-Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &loginname)
+Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &loginname,
+                                   const FaturaBaslik *ekrandaki)
 {
     Transaction t(db);
     if (!t.isActive())
@@ -297,6 +298,13 @@ Fatura::Sonuc Fatura::taksittenKes(QSqlDatabase db, qint64 okno, const QString &
     b.vergiDairesi = q.value(3).toString();
     b.vergiNumarasi = q.value(4).toString();
     b.aciklama1 = q.value(5).toString();
+    if (ekrandaki) {
+        b.cariAdi = ekrandaki->cariAdi;
+        b.faturaAdresi = ekrandaki->faturaAdresi;
+        b.vergiDairesi = ekrandaki->vergiDairesi;
+        b.vergiNumarasi = ekrandaki->vergiNumarasi;
+        b.aciklama1 = ekrandaki->aciklama1;
+    }
     b.faturaTarihi = QDateTime(tarih, QTime());
     b.loginname = loginname;
 

@@ -79,5 +79,8 @@ public:
     // Deletes an invoice header (by `id`) with the lines of its number, together.
     static Sonuc sil(QSqlDatabase db, qint64 faturaId);
 
-    static Sonuc taksittenKes(QSqlDatabase db, qint64 okno, const QString &loginname = QString());
+    // `ekrandaki`, when given, brings the title, address, tax office, tax number and
+    // phone as they stand on an unsaved registration form, instead of the stored ones.
+    static Sonuc taksittenKes(QSqlDatabase db, qint64 okno, const QString &loginname = QString(),
+                              const FaturaBaslik *ekrandaki = nullptr);
 };

@@ -223,7 +223,7 @@ bool TraineeClipboard::moveCut(Dataset &k, const Dataset &group, QString *error)
     if (k.isOpen()) {
         if (!k.refresh())
             return refuse(error, k.lastError());
-        return TraineeLists::renumber(k);
+        return TraineeLists::renumber(k, error);
     }
     return true;
 }
@@ -251,8 +251,8 @@ bool TraineeClipboard::insertCopy(Dataset &k, const Dataset &group, QString *err
     if (!posted)
         return refuse(error, k.lastError());
     const QVariant newId = k.value(u"id"_s);
-    if (!TraineeLists::renumber(k))
-        return refuse(error, k.lastError());
+    if (!TraineeLists::renumber(k, error))
+        return false;
     k.locate(u"id"_s, newId);
     return true;
 }

@@ -172,37 +172,86 @@ QString TraineeLists::groupHeader(int groupCount)
     return u"Görüntülenen Grup Sayısı : %1 Adet"_s.arg(groupCount);
 }
 
-bool TraineeLists::softDelete(Dataset &k)
+bool TraineeLists::softDelete(Dataset &k, QString *error)
 {
     if (k.currentRow() < 0)
         return false;
     const QVariant id = k.value(u"id"_s);
     k.setValue(u"KaydiSilindi"_s, u"Evet"_s);
     k.setValue(u"KursDurumu"_s, u"Özel"_s);
-    if (!k.post())
+    if (!k.post()) {
+        if (error)
+            *error = k.lastError();
         return false;
-    if (!renumber(k))
+    }
+    if (!renumber(k, error))
         return false;
-    const bool ok = k.refresh();
-    if (ok && !k.locate(u"id"_s, id))
+    if (!k.refresh()) {
+        if (error)
+            *error = k.lastError();
+        return false;
+    }
+    if (!k.locate(u"id"_s, id))
         k.first();
-    return ok;
+    return true;
 }
 
-bool TraineeLists::renumber(Dataset &k)
+namespace {
+
+bool sameTraineeGroup(const QVariant &a, const QVariant &b)
 {
-    const int keep = k.currentRow();
+    const bool noneA = a.isNull() || a.toLongLong() == 0;
+    const bool noneB = b.isNull() || b.toLongLong() == 0;
+    return noneA || noneB ? noneA == noneB : a.toLongLong() == b.toLongLong();
+}
+
+} // namespace
+
+bool TraineeLists::renumber(Dataset &k, QString *error)
+{
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (k.currentRow() < 0)
+        return true;
+    if (k.isEditing() && !k.post())
+        return fail(k.lastError());
+    // A list may mix groups: only the current trainee's group is numbered, and only
+    // within itself, so no other group's numbers move.
+    const QVariant group = k.value(u"GrupKayitNo"_s);
+    QList<std::pair<QVariant, int>> changes;
+    int n = 0;
     for (int r = 0; r < k.recordCount(); ++r) {
-        if (!k.setCurrentRow(r))
-            return false;
-        if (k.value(u"SiraNo"_s).toInt() == r + 1 && !k.isNull(u"SiraNo"_s))
-            continue; // nothing to write
-        k.setValue(u"SiraNo"_s, r + 1);
-        if (!k.post())
-            return false;
+        if (!sameTraineeGroup(k.value(r, u"GrupKayitNo"_s), group))
+            continue;
+        ++n;
+        const QVariant sira = k.value(r, u"SiraNo"_s);
+        if (sira.isNull() || sira.toInt() != n)
+            changes.append({k.value(r, u"id"_s), n});
     }
-    if (keep >= 0)
-        k.setCurrentRow(qMin(keep, k.recordCount() - 1));
+    if (changes.isEmpty())
+        return true;
+    {
+        // Only the number is written: no record rule runs on a renumbered row.
+        Transaction t(k.database());
+        if (!t.isActive())
+            return fail(t.lastError());
+        QSqlQuery q(k.database());
+        q.prepare(u"UPDATE kursiyerler SET SiraNo = ? WHERE id = ?"_s);
+        for (const auto &[id, sira] : changes) {
+            q.bindValue(0, sira);
+            q.bindValue(1, id);
+            QString text;
+            if (!Transaction::exec(q, &text))
+                return fail(text);
+        }
+        if (!t.commit())
+            return fail(t.lastError());
+    }
+    if (!k.refresh())
+        return fail(k.lastError());
     return true;
 }
 

@@ -59,9 +59,10 @@ public:
     static QString groupHeader(int groupCount);
 
     // Soft delete of the current trainee row, then renumbering of the list.
-    static bool softDelete(Dataset &k);
-    // SiraNo := 1, 2, 3, ... in the list's current order.
-    static bool renumber(Dataset &k);
+    static bool softDelete(Dataset &k, QString *error = nullptr);
+    // SiraNo := 1, 2, 3, ... in the list's current order, for the listed trainees of
+    // the current trainee's group only; writes nothing but `SiraNo`.
+    static bool renumber(Dataset &k, QString *error = nullptr);
     // Deletes the group, its trainees and every row that points to them, all or
     // nothing. Cash rows stay: they are the register's history.
     static bool deleteGroup(QSqlDatabase db, const QVariant &groupNo, QString *error = nullptr);

@@ -26,7 +26,7 @@ bool openOfferLines(TDataModule1 &dm)
 
 bool openCandidates(TDataModule1 &dm)
 {
-    return openAll(dm.ZQueryAdaylar, u"Select * from Adaylar"_s);
+    return openAll(dm.ZQueryAdaylar, u"Select * from adaylar"_s);
 }
 
 bool openCandidateInterviews(TDataModule1 &dm)

@@ -271,8 +271,18 @@ void Belgeler::faturaOnizleme()
     }
     // new invoice rows are sales from here on, as after the sales list
     m_dm.session().FaturaYonu = 1;
-    const Fatura::Sonuc r =
-        Fatura::taksittenKes(m_dm.database(), o->value(u"OKNo"_s).toLongLong(), m_dm.session().GirisAdi);
+    // The invoice is written from what the form shows, saved or not.
+    std::optional<FaturaBaslik> ekrandaki;
+    if (k->isEditing() && k->currentRow() >= 0) {
+        ekrandaki.emplace();
+        ekrandaki->cariAdi = k->text(u"FaturaUnvani"_s);
+        ekrandaki->faturaAdresi = k->text(u"FaturaAdresi"_s);
+        ekrandaki->vergiDairesi = k->text(u"FaturaVergiDairesi"_s);
+        ekrandaki->vergiNumarasi = k->text(u"FaturaVergiNo"_s);
+        ekrandaki->aciklama1 = k->text(u"CepTel1"_s);
+    }
+    const Fatura::Sonuc r = Fatura::taksittenKes(m_dm.database(), o->value(u"OKNo"_s).toLongLong(),
+                                                 m_dm.session().GirisAdi, ekrandaki ? &*ekrandaki : nullptr);
     if (!r.ok) {
         sink->message(r.hata, QString(), MessageSink::Icon::Warning);
         if (r.dahaOnceKesilmis)
@@ -280,7 +290,12 @@ void Belgeler::faturaOnizleme()
         return;
     }
     o->refresh();
-    k->refresh();
+    if (k->isEditing()) {
+        // The edit stays open with the number the invoice got; a refresh would drop it.
+        k->setValue(u"Fatura_No"_s, r.belgeNo);
+    } else {
+        k->refresh();
+    }
     faturaGoster(r.belgeNo);
 }
 

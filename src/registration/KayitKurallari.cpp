@@ -4,6 +4,8 @@
 #include "registration/KursiyerBakiyesi.h"
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +78,35 @@ bool KayitKurallari::storeTotals(TDataModule1 &dm, QString *error)
         k.edit();
     b.toStored(k);
     return post(k, error);
+}
+
+bool KayitKurallari::lacksGroup(const Dataset &k)
+{
+    const QVariant g = k.value(u"GrupKayitNo"_s);
+    return g.isNull() || !g.isValid() || g.toLongLong() == 0;
+}
+
+bool KayitKurallari::joinGroup(TDataModule1 &dm, const QVariant &gkNo, QString *error)
+{
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (k.currentRow() < 0)
+        return false;
+    QSqlQuery q(dm.database());
+    q.prepare(u"SELECT GKNo, GProgrami, Devresi, GKursDurumu, GKursTuru FROM grub WHERE GKNo = ?"_s);
+    q.addBindValue(gkNo);
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.lastError().isValid() ? q.lastError().text() : u"Seçilen grup bulunamadı!"_s;
+        return false;
+    }
+    if (!k.isEditing())
+        k.edit();
+    k.setValue(u"GrupKayitNo"_s, q.value(0));
+    k.setValue(u"KursiyerGrupProgrami"_s, q.value(1));
+    k.setValue(u"KursiyerGrupDevresi"_s, q.value(2));
+    k.setValue(u"KursDurumu"_s, q.value(3));
+    k.setValue(u"KKayitDurumu"_s, q.value(4));
+    return true;
 }
 
 void KayitKurallari::fillFromGroup(Dataset &k, const Dataset &g)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class Dataset;
 class TDataModule1;
@@ -17,6 +18,11 @@ public:
     static bool save(TDataModule1 &dm, QString *error = nullptr);
     // Sums the trainee's instalments into the stored totals and posts the row.
     static bool storeTotals(TDataModule1 &dm, QString *error = nullptr);
+    // True when the trainee row names no group (it would be missing from every group list).
+    static bool lacksGroup(const Dataset &trainee);
+    // Puts the trainee row (left in edit mode) into the group `gkNo`, as the group
+    // picker does. False when the group cannot be read.
+    static bool joinGroup(TDataModule1 &dm, const QVariant &gkNo, QString *error = nullptr);
     // Copies the group's course data into a new trainee row.
     static void fillFromGroup(Dataset &trainee, const Dataset &group);
     // The "Fatura Ünvanı" click: fills the invoice fields from the guardian when

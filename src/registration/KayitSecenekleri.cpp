@@ -1,5 +1,8 @@
 #include "registration/KayitSecenekleri.h"
 
+#include <QFile>
+#include <QTextStream>
+
 using namespace Qt::StringLiterals;
 
 QStringList KayitSecenekleri::iller()
@@ -21,15 +24,36 @@ QStringList KayitSecenekleri::iller()
         u"YALOVA"_s,     u"YOZGAT"_s,     u"ZONGULDAK"_s};
 }
 
+QList<KayitSecenekleri::IlIlceleri> KayitSecenekleri::ilIlceleri()
+{
+    static const QList<IlIlceleri> list = [] {
+        QList<IlIlceleri> out;
+        QFile f(u":/registration/ilceler.txt"_s);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return out;
+        QTextStream in(&f);
+        in.setEncoding(QStringConverter::Utf8);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith(u"//"_s))
+                continue;
+            if (line.startsWith(u'#'))
+                out.append({line.mid(1).trimmed(), {}});
+            else if (!out.isEmpty())
+                out.last().ilceler << line;
+        }
+        return out;
+    }();
+    return list;
+}
+
 QStringList KayitSecenekleri::ilceler()
 {
-    // Central districts, province after province; the full district list is still to come.
     QStringList out;
-    const QStringList il = iller();
-    for (const QString &p : il) {
+    for (const IlIlceleri &il : ilIlceleri()) {
         if (!out.isEmpty())
             out << QString();
-        out << p + u" MERKEZ"_s;
+        out << il.ilceler;
     }
     return out;
 }

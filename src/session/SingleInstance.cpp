@@ -37,6 +37,15 @@ bool SingleInstance::acquire()
     return m_lock->tryLock(100);
 }
 
+bool SingleInstance::TekKopyaDenetimi(const std::function<bool()> &kapatilsinMi)
+{
+    if (acquire())
+        return true;
+    if (kapatilsinMi && kapatilsinMi())
+        ProgramiSonlandir();
+    return false;
+}
+
 QList<qint64> SingleInstance::findProcesses(const QString &exeName)
 {
     QList<qint64> pids;

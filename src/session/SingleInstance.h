@@ -17,6 +17,10 @@ public:
 
     // True when this process holds the lock; false when another copy does.
     bool acquire();
+    // The start-up guard, run first thing: true when start-up may go on. When another
+    // copy runs, `kapatilsinMi` asks the user; "Evet" ends the running copies through
+    // ProgramiSonlandir. Either way this start goes no further (false).
+    bool TekKopyaDenetimi(const std::function<bool()> &kapatilsinMi);
     QString lockPath() const;
 
     // Processes of this user whose executable file name equals `exeName`

@@ -41,6 +41,12 @@ void DbImage::refresh()
     update();
 }
 
+void DbImage::showImage(const QImage &image)
+{
+    m_image = image;
+    update();
+}
+
 bool DbImage::setImageData(const QByteArray &bytes)
 {
     if (m_readOnly)

@@ -24,6 +24,9 @@ public:
     // Stores picture bytes in the field (the screen's "add picture" command);
     // refused unless they decode as a picture. Empty bytes clear the field.
     bool setImageData(const QByteArray &bytes);
+    // Shows a picture from elsewhere (a file) without storing it; the field's own
+    // picture comes back with the next change of the bound row.
+    void showImage(const QImage &image);
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
 

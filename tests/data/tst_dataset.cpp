@@ -145,6 +145,60 @@ private Q_SLOTS:
         QVERIFY(!d->locate(u"ad"_s, u"yok"_s));
     }
 
+    // A refresh while a row is being edited: the edit is saved (or kept, when the
+    // handler refuses), never silently dropped.
+    void refreshSavesPendingEdit_data()
+    {
+        QTest::addColumn<int>("handler"); // 0 none (the user is asked), 1 saves, 2 refuses, 3 drops
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("refreshed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("asked, Yes") << 0 << true << true << u"Yeni"_s << u"Yeni"_s;
+        QTest::newRow("asked, No") << 0 << false << true << u"Eski"_s << u"Eski"_s;
+        QTest::newRow("handler saves") << 1 << false << true << u"Yeni"_s << u"Yeni"_s;
+        QTest::newRow("handler keeps the edit") << 2 << false << false << u"Eski"_s << u"Yeni"_s;
+        QTest::newRow("handler drops the edit") << 3 << false << true << u"Eski"_s << u"Eski"_s;
+    }
+    void refreshSavesPendingEdit()
+    {
+        QFETCH(int, handler);
+        QFETCH(bool, answer);
+        QFETCH(bool, refreshed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'Eski'), (2, 'Öteki')"_s);
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        QVERIFY(d->open());
+        int asked = 0;
+        if (handler == 1)
+            d->setPendingEditHandler([&](Dataset &x) { ++asked; return x.post(); });
+        else if (handler == 2)
+            d->setPendingEditHandler([&](Dataset &) { ++asked; return false; });
+        else if (handler == 3)
+            d->setPendingEditHandler([&](Dataset &x) { ++asked; x.cancel(); return true; });
+        d->setValue(u"ad"_s, u"Yeni"_s);
+        QCOMPARE(d->state(), Dataset::State::Edit);
+        TestDb::exec(m_db, u"UPDATE kisi SET ad = 'Öteki 2' WHERE id = 2"_s);
+        m_sink.answers = handler == 0 ? QList<bool>{answer} : QList<bool>{};
+        QCOMPARE(d->refresh(), refreshed);
+        QCOMPARE(asked, handler == 0 ? 0 : 1);
+        // Only without a handler is the user asked.
+        QCOMPARE(m_sink.questions.size(), handler == 0 ? 1 : 0);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT ad FROM kisi WHERE id = 1"_s).toString(), stored);
+        QCOMPARE(d->text(u"ad"_s), shown);
+        QCOMPARE(d->value(u"id"_s).toInt(), 1);
+        // Only a refresh that ran shows the other PC's change.
+        if (refreshed) {
+            QVERIFY(d->locate(u"id"_s, 2));
+            QCOMPARE(d->text(u"ad"_s), u"Öteki 2"_s);
+        } else {
+            QCOMPARE(d->state(), Dataset::State::Edit);
+            d->cancel();
+        }
+        delete d;
+    }
+
     void removeDeletesByKey()
     {
         TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A'), (2, 'B')"_s);

@@ -1,10 +1,13 @@
+#include "courses/screens/TForm_grubler.h"
 #include "courses/screens/TForm_grupsec.h"
 #include "data/DataModule.h"
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KayitGenelSayfasi.h"
+#include "registration/screens/KayitHatirlatmaSayfasi.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
@@ -17,11 +20,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -478,6 +484,371 @@ private Q_SLOTS:
         QCOMPARE(dbValue(u"KKayitDurumu"_s, moved).toString(), u"İŞ-KUR"_s);
         QCOMPARE(m_dm->ZQuery_Kursiyerler->recordCount(), before - 1);
         QVERIFY(m_main->traineeHeader().endsWith(u"Kursiyer : %1 Adet (Devam Ediyor)"_s.arg(before - 1)));
+    }
+
+    // Opening a group from the list and registering while its card is still open: the
+    // group row must not be left in edit mode, or the new trainee would get no group.
+    void newTraineeJoinsGroupOpenedFromList_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("double click") << true << u"Çift"_s;
+        QTest::newRow("Enter") << false << u"Giriş"_s;
+    }
+    void newTraineeJoinsGroupOpenedFromList()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, first);
+        selectGroup(2, false);
+        QCOMPARE(m_main->activeInnerPage(), u"Grup Listesi"_s);
+        DataGrid *groups = m_main->grid(u"cxGridDBTableView1"_s);
+        QTreeView *view = groups->view();
+        const QModelIndex at = groups->viewIndexOf(m_dm->ZQuery_Grublar->currentRow());
+        QVERIFY(at.isValid());
+        if (doubleClick) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        } else {
+            view->setCurrentIndex(at);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        auto *card = m_main->findChild<TForm_grubler *>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(m_dm->ZQuery_Grublar->value(u"GKNo"_s).toInt(), 2);
+        QCOMPARE(m_dm->ZQuery_Grublar->state(), Dataset::State::Browse);
+        QVERIFY(card->saveAction()->isEnabled());
+
+        m_main->activateInnerPage(u"Kursiyer Listesi"_s);
+        m_main->command(Cmd::KayitEkle)->trigger();
+        QVERIFY(form());
+        type(u"E_IsimSoy"_s, first);
+        type(u"CuzdanSoyadi"_s, u"Gruplu"_s);
+        m_boxes->clear();
+        form()->kaydetAction()->trigger();
+        QCOMPARE(m_boxes->texts, QStringList());
+        const QVariant id = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+        QCOMPARE(dbValue(u"GrupKayitNo"_s, id).toInt(), 2);
+        QCOMPARE(dbValue(u"KKayitDurumu"_s, id).toString(), u"İŞ-KUR"_s);
+        closeForm();
+        card->close();
+        QCOMPARE(m_dm->ZQuery_Grublar->state(), Dataset::State::Browse);
+
+        clickPanel(u"Seçili Grubun Kursiyerleri"_s);
+        QVERIFY2(listedNames().contains(first + u" Gruplu"_s), qPrintable(listedNames().join(u", ")));
+    }
+
+    // A trainee about to be stored without a group: the user is made to choose one.
+    void saveWithoutGroupAsksForOne_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("group chosen") << true;
+        QTest::newRow("user gives up") << false;
+    }
+    void saveWithoutGroupAsksForOne()
+    {
+        QFETCH(bool, choose);
+        selectGroup(2);
+        m_main->command(Cmd::KayitEkle)->trigger();
+        QVERIFY(form());
+        type(u"E_IsimSoy"_s, u"Grupsuz"_s);
+        type(u"CuzdanSoyadi"_s, u"Aday"_s);
+        // What a group row held in edit mode used to leave behind.
+        m_dm->ZQuery_Kursiyerler->setValue(u"GrupKayitNo"_s, QVariant());
+        const int before = count(u"SELECT COUNT(*) FROM kursiyerler WHERE CuzdanSoyadi = ?"_s, u"Aday"_s);
+
+        bool pickerShown = false;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *picker = m_main->findChild<TForm_grupsec *>();
+            if (!picker || !picker->isVisible())
+                return;
+            answer.stop();
+            pickerShown = true;
+            if (choose) {
+                if (m_dm->ZQuery_GrupSec->locate(u"GKNo"_s, 1))
+                    picker->chooseAction()->trigger();
+            } else {
+                picker->cancelAction()->trigger();
+            }
+        });
+        answer.start();
+        m_boxes->clear();
+        const bool saved = form()->kaydet();
+        answer.stop();
+        QVERIFY(pickerShown);
+        QCOMPARE(saved, choose);
+        QCOMPARE(m_boxes->texts.first(), u"Kursiyerin grubu seçilmemiş. Lütfen kursiyerin grubunu seçiniz."_s);
+        if (choose) {
+            const QVariant id = m_dm->ZQuery_Kursiyerler->value(u"id"_s);
+            QCOMPARE(dbValue(u"GrupKayitNo"_s, id).toInt(), 1);
+            QCOMPARE(dbValue(u"KursiyerGrupProgrami"_s, id).toInt(), 1);
+            QCOMPARE(dbValue(u"KKayitDurumu"_s, id).toString(), u"Özel"_s);
+            QCOMPARE(dbValue(u"Kurs_Baslama_Tarihi"_s, id).toDate(), QDate(2026, 1, 5));
+            QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE GrupKayitNo IS NULL AND id = ?"_s, id), 0);
+            TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanSoyadi = 'Aday'"_s);
+        } else {
+            QCOMPARE(m_boxes->texts.last(), u"Grup seçilmedi, kayıt yapılmadı."_s);
+            QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Insert);
+            QCOMPARE(count(u"SELECT COUNT(*) FROM kursiyerler WHERE CuzdanSoyadi = ?"_s, u"Aday"_s), before);
+        }
+    }
+
+    void traineeWithoutGroupStaysInAllTrainees()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"INSERT INTO kursiyerler (GrupKayitNo, CuzdanAdiSoyadi, KaydiSilindi) "
+                       u"VALUES (NULL, 'Eski Grupsuz', 'Hayır')"_s));
+        clickPanel(u"&Tüm Kursiyerler"_s);
+        QVERIFY(listedNames().contains(u"Eski Grupsuz"_s));
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE CuzdanAdiSoyadi = 'Eski Grupsuz'"_s);
+    }
+
+    // Renumbering a list that mixes groups numbers the current trainee's group within
+    // itself and writes nothing else: other groups keep their numbers, nobody's exam
+    // result is recomputed.
+    void renumberMixedListTouchesOneGroup_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("Kopyala, all trainees") << QString(Cmd::Kopyala) << u"&Tüm Kursiyerler"_s;
+        QTest::newRow("Kopyala, sort choice") << QString(Cmd::Kopyala) << u"Öğrenci No"_s;
+        QTest::newRow("Kursiyer Sırala, all trainees") << QString(Cmd::KursiyerSirala) << u"&Tüm Kursiyerler"_s;
+        QTest::newRow("Kayıt Sil, sort choice") << QString(Cmd::KayitSil) << u"Öğrenci No"_s;
+    }
+    void renumberMixedListTouchesOneGroup()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, list);
+        // A row that failed before leaves its groups behind.
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE GrupKayitNo IN (5, 6)"_s);
+        TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
+        TestDb::exec(m_db, u"INSERT INTO grub (GKNo, GProgrami, Devresi, GKursDurumu) VALUES "
+                           u"(5, 1, 1, 'Devam Ediyor'), (6, 2, 2, 'Devam Ediyor')"_s);
+        // Both have scores the exam rule would turn into "Geçti" on a save.
+        const QVariant a = insertTrainee(5, u"Sıra A"_s, 7);
+        const QVariant c = insertTrainee(6, u"Sıra C"_s, 4);
+        const QVariant b = insertTrainee(5, u"Sıra B"_s, 3);
+        const QVariant d = insertTrainee(6, u"Sıra D"_s, 8);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET Yazili1 = 80, Uygulama1 = 80, "
+                           u"SinavSonucu1 = 'Yazılıdan Kaldı' WHERE CuzdanAdiSoyadi IN ('Sıra A', 'Sıra C')"_s);
+        // Student numbers 901 to 904 for A to D.
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET OgrenciKayitNo = 836 + ASCII(SUBSTRING(CuzdanAdiSoyadi, 6)) "
+                           u"WHERE CuzdanAdiSoyadi LIKE 'Sıra _'"_s);
+
+        if (list == u"&Tüm Kursiyerler"_s) {
+            clickPanel(list);
+        } else {
+            auto *sort = m_area->panel()->findChild<QComboBox *>(u"cxComboBox1"_s);
+            sort->setCurrentText(u"Adı Soyadı"_s);
+            sort->setCurrentText(list);
+        }
+        QVERIFY(listedNames().contains(u"Sıra D"_s));
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, a));
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        m_main->command(command)->trigger();
+
+        // Group 5 in list order (by id, or by student number: A before B either way).
+        QCOMPARE(dbValue(u"SiraNo"_s, a).toInt(), 1);
+        QCOMPARE(dbValue(u"SiraNo"_s, b).toInt(), 2);
+        QCOMPARE(dbValue(u"SiraNo"_s, c).toInt(), 4);
+        QCOMPARE(dbValue(u"SiraNo"_s, d).toInt(), 8);
+        QCOMPARE(dbValue(u"SinavSonucu1"_s, c).toString(), u"Yazılıdan Kaldı"_s);
+        // The deleted row itself is saved with the rules; only the renumbered ones are not.
+        if (command != QString(Cmd::KayitSil))
+            QCOMPARE(dbValue(u"SinavSonucu1"_s, a).toString(), u"Yazılıdan Kaldı"_s);
+        QVERIFY(dbValue(u"Ortalama"_s, c).isNull());
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
+        TestDb::exec(m_db, u"DELETE FROM kursiyerler WHERE GrupKayitNo IN (5, 6)"_s);
+        TestDb::exec(m_db, u"DELETE FROM grub WHERE GKNo IN (5, 6)"_s);
+    }
+
+    // Enter on the trainee grid opens the form as a double click does: ready to save.
+    void traineeGridOpensFormReadyToSave_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("double click") << true;
+        QTest::newRow("Enter") << false;
+    }
+    void traineeGridOpensFormReadyToSave()
+    {
+        QFETCH(bool, doubleClick);
+        const QVariant id = insertTrainee(1, u"Açılan Kursiyer"_s, 40);
+        selectGroup(1);
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        QVERIFY(k.locate(u"id"_s, id));
+        DataGrid *trainees = m_main->grid(u"cxGridDBTableView2"_s);
+        QTreeView *view = trainees->view();
+        const QModelIndex at = trainees->viewIndexOf(k.currentRow());
+        QVERIFY(at.isValid());
+        if (doubleClick) {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        } else {
+            view->setCurrentIndex(at);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QVERIFY(form());
+        QTRY_VERIFY(form()->isVisible());
+        QCOMPARE(k.value(u"id"_s), id);
+        QCOMPARE(k.state(), Dataset::State::Edit);
+        QVERIFY(form()->kaydetAction()->isEnabled());
+        type(u"CepTel1"_s, u"05441112233"_s);
+        form()->kaydetAction()->trigger();
+        QCOMPARE(dbValue(u"CepTel1"_s, id).toString(), u"05441112233"_s);
+    }
+
+    // "Aday Görüşmesi Ekle" closes the form and says plainly that the interview
+    // screen is not there yet.
+    void candidateInterviewSaysItComesLater()
+    {
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
+        m_main->command(Cmd::KayitDuzenle)->trigger();
+        QVERIFY(form());
+        QPointer<Tkpx_Kayit_Formu> f = form();
+        m_boxes->clear();
+        m_boxes->answers = {false};
+        QTest::mouseClick(f->hatirlatma()->adayGorusmesiEkle(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!f);
+        QVERIFY(!m_boxes->texts.isEmpty());
+        QVERIFY2(m_boxes->texts.last().contains(u"sonraki sürümde gelecek"_s), qPrintable(m_boxes->texts.join(u'|')));
+    }
+
+    // The sort chosen in the panel is the one the next start shows and lists by.
+    void sortChoiceRestoredAtNextStart()
+    {
+        auto *sort = m_area->panel()->findChild<QComboBox *>(u"cxComboBox1"_s);
+        sort->setCurrentText(u"Adı Soyadı"_s);
+        sort->setCurrentText(u"Öğrenci No"_s);
+
+        // The next start: the session read again from the settings files, a new window.
+        Oturum next = oturum();
+        next.SIRALAMA_OLCUTU.clear();
+        loadOptions(next);
+        QCOMPARE(next.SIRALAMA_OLCUTU, u"Öğrenci No"_s);
+        m_dm->ZQuery_Kursiyerler->close();
+        auto *again = new TfrmAnaForm(*m_dm, next);
+        again->show();
+        again->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(again));
+        auto *area = again->findChild<TraineeArea *>();
+        QVERIFY(area);
+        auto *restored = area->panel()->findChild<QComboBox *>(u"cxComboBox1"_s);
+        QTRY_COMPARE(restored->currentText(), u"Öğrenci No"_s);
+        // ... and the trainee list was read in that order.
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        QVERIFY(k.isOpen());
+        QStringList listed, expected;
+        for (int r = 0; r < k.recordCount(); ++r) {
+            const QVariant v = k.value(r, u"OgrenciKayitNo"_s);
+            listed << (v.isNull() ? QString() : v.toString());
+        }
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(u"SELECT OgrenciKayitNo FROM kursiyerler ORDER BY OgrenciKayitNo"_s));
+        while (q.next())
+            expected << (q.value(0).isNull() ? QString() : q.value(0).toString());
+        QVERIFY(expected.size() > 1);
+        QCOMPARE(listed, expected);
+        delete again;
+        m_main->activateWindow();
+        sort->setCurrentText(u"Adı Soyadı"_s);
+    }
+
+    // "Yenile" while the form holds an unsaved change: the form's own save runs first
+    // (it fills the empty invoice fields), then the list is read again.
+    void refreshSavesTheFormsEdit()
+    {
+        const QVariant id = insertTrainee(1, u"Yenilenen Kursiyer"_s, 31);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET CuzdanTCKimlikNo = '10000000146' "
+                           u"WHERE CuzdanAdiSoyadi = 'Yenilenen Kursiyer'"_s);
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, id));
+        m_main->command(Cmd::KayitDuzenle)->trigger();
+        QVERIFY(form());
+        type(u"CepTel2"_s, u"05350001122"_s);
+        m_boxes->clear();
+        m_main->command(Cmd::Yenile)->trigger();
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->state(), Dataset::State::Browse);
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->value(u"id"_s), id);
+        QCOMPARE(dbValue(u"CepTel2"_s, id).toString(), u"05350001122"_s);
+        QCOMPARE(dbValue(u"FaturaVergiNo"_s, id).toString(), u"10000000146"_s);
+        QVERIFY(!form()->kaydetAction()->isEnabled());
+    }
+
+    // "&Fatura Önizleme" while the invoice title is being changed on the form: the
+    // invoice takes the title on screen and the form keeps its edit.
+    void invoiceFromTitleOnScreen()
+    {
+        TestDb::exec(m_db, u"DELETE FROM kurum"_s);
+        TestDb::exec(m_db, u"INSERT INTO kurum (id, KSeri, KFaturaNo) VALUES (1, 'B', 500)"_s);
+        TestDb::exec(m_db, u"INSERT INTO urunler (stok_kodu, stok_adi, birimi, kdv, satis_fiyati) VALUES "
+                           u"('KU01', 'KURS ÜCRETİ', 'Adet', 18, 0)"_s);
+        const QVariant id = insertTrainee(1, u"Fatura Sahibi"_s, 30);
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET FaturaUnvani = 'Eski Ünvan', FaturaAdresi = 'Eski Adres' "
+                           u"WHERE CuzdanAdiSoyadi = 'Fatura Sahibi'"_s);
+        QSqlQuery q(m_db);
+        q.prepare(u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeTarihi, OOdemeMiktari, OFaturaMiktari, "
+                  u"OFaturaTarihi) VALUES (?, 1, '2026-02-10', 236, 236, '2026-02-10')"_s);
+        q.addBindValue(id);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+
+        selectGroup(1);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, id));
+        m_main->command(Cmd::KayitDuzenle)->trigger();
+        QVERIFY(form());
+        // The invoice fields, the instalments and the "Fatura" toolbar are on this tab.
+        form()->sayfalar()->setCurrentIndex(Tkpx_Kayit_Formu::DigerSayfa);
+        type(u"FaturaUnvani"_s, u"Yıldız Ltd. Şti."_s);
+        type(u"FaturaAdresi"_s, u"Kızılay Mah. 12"_s);
+        type(u"FaturaVergiNo"_s, u"4440001112"_s);
+        QVERIFY(m_dm->ZQuery_Odeme->isOpen());
+        QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 1));
+
+        QAction *preview = nullptr;
+        for (QAction *a : form()->yazdirMenu()->actions())
+            if (a->menu() && a->text() == u"Fatura"_s)
+                for (QAction *b : a->menu()->actions())
+                    if (b->text() == u"&Fatura Önizleme"_s)
+                        preview = b;
+        QVERIFY(preview);
+        bool previewed = false;
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ReportPreviewDialog *>(w); p && p->isVisible()) {
+                    previewed = true;
+                    p->reject();
+                }
+        });
+        closer.start();
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        preview->trigger();
+        closer.stop();
+        QVERIFY(previewed);
+        QCOMPARE(m_boxes->texts, QStringList{u"Fatura numarası arttırılarak, keydedilsin mi?"_s});
+
+        const auto invoice = [this](const QString &column) {
+            return TestDb::scalar(m_db, u"SELECT %1 FROM kpx_fatura_hareket WHERE fatura_belge_no = '501'"_s.arg(column));
+        };
+        QCOMPARE(invoice(u"cari_adi"_s).toString(), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(invoice(u"fatura_adresi"_s).toString(), u"Kızılay Mah. 12"_s);
+        QCOMPARE(invoice(u"vergi_numarasi"_s).toString(), u"4440001112"_s);
+        // The edit is still on the form, now with the invoice's number.
+        Dataset &k = *m_dm->ZQuery_Kursiyerler;
+        QCOMPARE(k.state(), Dataset::State::Edit);
+        QCOMPARE(k.value(u"id"_s), id);
+        QCOMPARE(k.text(u"FaturaUnvani"_s), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(editor(u"FaturaUnvani"_s)->text(), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(k.text(u"Fatura_No"_s), u"501"_s);
+        QVERIFY(form()->kaydetAction()->isEnabled());
+        form()->kaydetAction()->trigger();
+        QCOMPARE(dbValue(u"FaturaUnvani"_s, id).toString(), u"Yıldız Ltd. Şti."_s);
+        QCOMPARE(dbValue(u"FaturaAdresi"_s, id).toString(), u"Kızılay Mah. 12"_s);
+        QCOMPARE(dbValue(u"Fatura_No"_s, id).toString(), u"501"_s);
     }
 };
 

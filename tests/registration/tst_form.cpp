@@ -10,6 +10,7 @@
 #include "support/Shots.h"
 #include "support/TestDb.h"
 #include "ui/DbDateEdit.h"
+#include "ui/DbImage.h"
 #include "ui/DbLineEdit.h"
 #include "ui/MessageBoxSink.h"
 
@@ -476,6 +477,49 @@ private Q_SLOTS:
                          qPrintable(u"tab %1: %2 \"%3\" clipped"_s.arg(i + 1).arg(
                              w->objectName(), w->property("text").toString())));
             }
+        }
+    }
+
+    // Moving from trainee to trainee, the photo box shows the file each one names in
+    // "Resim Yolu"; a trainee whose file is missing does not keep the previous picture.
+    void photoBoxFollowsPictureFile()
+    {
+        const QString wide = QDir(m_dir.path()).filePath(u"genis.jpg"_s);
+        const QString tall = QDir(m_dir.path()).filePath(u"uzun.jpg"_s);
+        QImage w(64, 32, QImage::Format_RGB32);
+        w.fill(Qt::darkRed);
+        QVERIFY(w.save(wide, "JPG"));
+        QImage t(24, 48, QImage::Format_RGB32);
+        t.fill(Qt::darkGreen);
+        QVERIFY(t.save(tall, "JPG"));
+        const struct
+        {
+            const char *name;
+            QString file;
+            QSize shown;
+        } rows[] = {{"Geniş Resimli", wide, QSize(64, 32)},
+                    {"Dosyası Yok", QDir(m_dir.path()).filePath(u"yok.jpg"_s), QSize(0, 0)},
+                    {"Uzun Resimli", tall, QSize(24, 48)},
+                    {"Yolu Boş", QString(), QSize(0, 0)}};
+        QList<QVariant> ids;
+        for (const auto &r : rows) {
+            QSqlQuery q(m_db);
+            q.prepare(u"INSERT INTO kursiyerler (GrupKayitNo, CuzdanAdiSoyadi, ResimYolu) VALUES (?, ?, ?)"_s);
+            q.addBindValue(m_group);
+            q.addBindValue(QString::fromUtf8(r.name));
+            q.addBindValue(r.file.isEmpty() ? QVariant() : QVariant(r.file));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            ids << q.lastInsertId();
+        }
+        Dataset *k = m_dm->ZQuery_Kursiyerler;
+        QVERIFY(k->refresh());
+        QVERIFY(k->locate(u"id"_s, ids.first()));
+        form()->kayitDuzenle();
+        DbImage *box = form()->genel()->resim();
+        // Back and forth, so each picture follows one that differs.
+        for (int i : {0, 1, 2, 3, 2, 0, 1}) {
+            QVERIFY(k->locate(u"id"_s, ids.at(i)));
+            QCOMPARE(box->image().size(), rows[i].shown);
         }
     }
 };

@@ -223,10 +223,10 @@ void TForm_grubler::showEdit()
 {
     showCard();
     Dataset *g = m_dm.ZQuery_Grublar;
-    if (g->isOpen() && g->currentRow() >= 0) {
-        g->edit();
+    // The row goes into edit mode with the first change only: a group row left in
+    // edit mode would keep new trainees from taking it as their group.
+    if (g->isOpen() && g->currentRow() >= 0)
         m_save->setEnabled(true);
-    }
 }
 
 void TForm_grubler::showAll()
@@ -306,6 +306,14 @@ void TForm_grubler::showEvent(QShowEvent *e)
 
 void TForm_grubler::closeEvent(QCloseEvent *e)
 {
+    Dataset *g = m_dm.ZQuery_Grublar;
+    if (g->isEditing()) {
+        if (AppMessages::ask(u"Grup kartındaki değişiklikler kaydedilsin mi?"_s, MessageSink::Icon::Question,
+                             QString(), this))
+            saveGroup();
+        if (g->isEditing())
+            g->cancel();
+    }
     QString error;
     if (!ListeDosyasi::save(m_courseTypeFile, m_courseType->items(), &error))
         AppMessages::error(error, QString(), this);

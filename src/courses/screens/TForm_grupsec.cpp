@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -78,8 +79,28 @@ void TForm_grupsec::showPicker()
     raise();
 }
 
+QVariant TForm_grupsec::pickGroup()
+{
+    m_picked = QVariant();
+    QEventLoop loop;
+    m_pickLoop = &loop;
+    setWindowModality(Qt::ApplicationModal);
+    showPicker();
+    loop.exec();
+    m_pickLoop = nullptr;
+    setWindowModality(Qt::NonModal);
+    return m_picked;
+}
+
 void TForm_grupsec::choose()
 {
+    if (m_pickLoop) {
+        Dataset &g = *m_dm.ZQuery_GrupSec;
+        if (g.isOpen() && g.currentRow() >= 0)
+            m_picked = g.value(u"GKNo"_s);
+        close();
+        return;
+    }
     QString error;
     if (!TraineeGroupMove::move(*m_dm.ZQuery_Kursiyerler, *m_dm.ZQuery_GrupSec, &error)) {
         AppMessages::warning(error, QString(), this);
@@ -93,5 +114,10 @@ void TForm_grupsec::closeEvent(QCloseEvent *e)
     if (!m_layoutFile.isEmpty())
         m_grid->saveLayout(m_layoutFile);
     QWidget::closeEvent(e);
+    if (m_pickLoop) {
+        // Nothing moved: the lists stay as they are.
+        m_pickLoop->quit();
+        return;
+    }
     Q_EMIT closedPicker();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
+
+class QEventLoop;
 
 class DataGrid;
 class QAction;
@@ -15,6 +18,9 @@ public:
 
     // Re-opens the group list and shows the form maximised.
     void showPicker();
+    // Only chooses a group: shown modal, moves nobody and returns the chosen group's
+    // `GKNo` (null when the user gave up).
+    QVariant pickGroup();
     DataGrid *grid() const { return m_grid; }
     QAction *chooseAction() const { return m_choose; }
     QAction *cancelAction() const { return m_cancel; }
@@ -34,4 +40,6 @@ private:
     DataGrid *m_grid = nullptr;
     QAction *m_choose = nullptr;
     QAction *m_cancel = nullptr;
+    QEventLoop *m_pickLoop = nullptr;
+    QVariant m_picked;
 };

@@ -382,6 +382,7 @@ void TfrmAnaForm::firstShow()
 void TfrmAnaForm::firstActivation()
 {
     m_actions.value(Cmd::OtomatikHesaplama)->setChecked(m_session.otomatikBakiye());
+    Q_EMIT firstActivated();
     const QString renk = m_session.AnaRenk;
     const QString scheme = renk == u"Gri"_s ? u"Silver"_s : renk == u"Siyah"_s ? u"Black"_s : u"Blue"_s;
     SetColorScheme(scheme);

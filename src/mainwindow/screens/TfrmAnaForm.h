@@ -90,6 +90,9 @@ public:
 Q_SIGNALS:
     void innerPageActivated(const QString &caption);
     void navigationGroupSwitched(int group);
+    // Once per run, when the window first becomes active: the areas restore their
+    // stored choices.
+    void firstActivated();
 
 protected:
     void showEvent(QShowEvent *e) override;

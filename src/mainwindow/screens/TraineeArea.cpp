@@ -108,6 +108,17 @@ TraineeArea::TraineeArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
     setColumns();
     installCommands();
     connect(&m_main, &TfrmAnaForm::innerPageActivated, this, &TraineeArea::onInnerPage);
+    connect(&m_main, &TfrmAnaForm::firstActivated, this, &TraineeArea::restoreChoices);
+}
+
+void TraineeArea::restoreChoices()
+{
+    const Oturum &s = m_main.session();
+    // The box offers only its own entries; the settings default "Müşteri No" leaves it as it is.
+    if (m_sort->findText(s.SIRALAMA_OLCUTU) >= 0)
+        m_sort->setCurrentText(s.SIRALAMA_OLCUTU);
+    m_start->setValue(s.ODEME_KAYIT_BASLANGIC);
+    m_count->setValue(s.ODEME_KAYIT_BITIS);
 }
 
 QWidget *TraineeArea::buildPanel()
@@ -216,7 +227,8 @@ void TraineeArea::installCommands()
     m_main.setCommandHandler(Cmd::KayitDuzenle, [this] { openForm(FormOpen::Edit); });
     if (DataGrid *trainees = m_main.grid(u"cxGridDBTableView2"_s)) {
         connect(trainees, &DataGrid::doubleClicked, this, [this] { openForm(FormOpen::Edit); });
-        connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Browse); });
+        // Enter opens the form ready to save, as a double click does.
+        connect(trainees, &DataGrid::enterPressed, this, [this] { openForm(FormOpen::Edit); });
     }
     m_main.setCommandHandler(Cmd::KayitSil, [this] { softDelete(); });
     m_main.setCommandHandler(Cmd::DevamListesi, [this] { print(TraineePrints::List::DevamDevamsizlik); });
@@ -262,14 +274,17 @@ void TraineeArea::installCommands()
         connect(groups, &DataGrid::doubleClicked, this, [card] { card()->showEdit(); });
         connect(groups, &DataGrid::enterPressed, this, [card] { card()->showEdit(); });
     }
-    m_main.setCommandHandler(Cmd::GrupDegistir, [this, &dm] {
-        if (!m_picker) {
-            m_picker = new TForm_grupsec(
-                dm, QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
-            connect(m_picker, &TForm_grupsec::closedPicker, this, &TraineeArea::pickerClosed);
-        }
-        m_picker->showPicker();
-    });
+    m_main.setCommandHandler(Cmd::GrupDegistir, [this] { picker()->showPicker(); });
+}
+
+TForm_grupsec *TraineeArea::picker()
+{
+    if (!m_picker) {
+        m_picker = new TForm_grupsec(m_main.dataModule(),
+                                     QDir(m_main.session().ayarKlasoru()).filePath(u"GrubSecGr.ini"_s), &m_main);
+        connect(m_picker, &TForm_grupsec::closedPicker, this, &TraineeArea::pickerClosed);
+    }
+    return m_picker;
 }
 
 void TraineeArea::openForm(FormOpen how)
@@ -299,11 +314,15 @@ void TraineeArea::openForm(FormOpen how)
     case FormOpen::Edit:
         form->kayitDuzenle();
         break;
-    case FormOpen::Browse:
-        form->kayitDuzenle();
-        form->kaydetAction()->setEnabled(false);
-        break;
     }
+}
+
+void TraineeArea::addCandidateInterview()
+{
+    // The candidate card and its interviews are not part of this version yet.
+    AppMessages::info(u"Aday görüşmesi giriş ekranı henüz hazır değil; adaylar bölümüyle birlikte sonraki "
+                      u"sürümde gelecek. Görüşme kaydedilmedi."_s,
+                      QString(), &m_main);
 }
 
 void TraineeArea::print(TraineePrints::List list)
@@ -353,7 +372,9 @@ Tkpx_Kayit_Formu *TraineeArea::form()
         for (const auto &[caption, handler] : b.faturaMenusu())
             connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
     };
+    parcalar.grupSec = [this](Tkpx_Kayit_Formu &) { return picker()->pickGroup(); };
     m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
+    connect(m_form, &Tkpx_Kayit_Formu::adayGorusmesiEkleIstendi, this, &TraineeArea::addCandidateInterview);
     return m_form;
 }
 
@@ -479,8 +500,9 @@ void TraineeArea::softDelete()
     if (!AppMessages::ask(u"Seçili olan kayıt silinsin mi?"_s, MessageSink::Icon::Question, QString(),
                           &m_main))
         return;
-    if (!TraineeLists::softDelete(k)) {
-        AppMessages::error(k.lastError(), QString(), &m_main);
+    QString error;
+    if (!TraineeLists::softDelete(k, &error)) {
+        AppMessages::error(error, QString(), &m_main);
         return;
     }
     AppMessages::info(u"Kayıt başarıyla silindi"_s, QString(), &m_main);
@@ -495,11 +517,12 @@ void TraineeArea::renumber()
     DataGrid *g = m_main.grid(u"cxGridDBTableView2"_s);
     if (g)
         g->setUpdatesEnabled(false);
-    const bool ok = TraineeLists::renumber(k);
+    QString error;
+    const bool ok = TraineeLists::renumber(k, &error);
     if (g)
         g->setUpdatesEnabled(true);
     if (!ok)
-        AppMessages::error(k.lastError(), QString(), &m_main);
+        AppMessages::error(error, QString(), &m_main);
 }
 
 void TraineeArea::deleteGroup()
@@ -528,8 +551,9 @@ void TraineeArea::copy()
     if (!m_clipboard.copy(k))
         return;
     m_main.command(Cmd::Yapistir)->setEnabled(true);
-    if (!TraineeLists::renumber(k))
-        AppMessages::error(k.lastError(), QString(), &m_main);
+    QString error;
+    if (!TraineeLists::renumber(k, &error))
+        AppMessages::error(error, QString(), &m_main);
 }
 
 void TraineeArea::cut()

@@ -41,8 +41,8 @@ public:
     void listTrainees(const QString &item);
     void listGroups(const QString &item);
 
-    enum class FormOpen { Add, Edit, Browse };
-    // "Kayıt &Ekle", "Kayıt &Düzenle" (and double click), Enter on the trainee grid.
+    enum class FormOpen { Add, Edit };
+    // "Kayıt &Ekle"; "Kayıt &Düzenle", a double click or Enter on the trainee grid.
     void openForm(FormOpen how);
     // The open registration form, if any.
     Tkpx_Kayit_Formu *registrationForm() const;
@@ -63,6 +63,10 @@ private:
     void copy();
     void paste();
     void pickerClosed();
+    void restoreChoices();
+    // "Aday Görüşmesi Ekle" of the registration form.
+    void addCandidateInterview();
+    TForm_grupsec *picker();
     void print(TraineePrints::List list);
     Tkpx_Kayit_Formu *form();
     Belgeler &documents();

@@ -69,7 +69,8 @@ void Tkpx_Kayit_Formu::setEklemeBayragi(const QString &value)
 }
 
 Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, QWidget *parent)
-    : QMainWindow(parent), m_dm(dm), m_alanlar(new KayitAlanlari(dm.ZQuery_Kursiyerler, this))
+    : QMainWindow(parent), m_dm(dm), m_alanlar(new KayitAlanlari(dm.ZQuery_Kursiyerler, this)),
+      m_grupSec(parcalar.grupSec)
 {
     setObjectName(u"kpx_Kayit_Formu"_s);
     setWindowFlag(Qt::Window);
@@ -128,7 +129,12 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, Q
     });
 
     Dataset *k = dm.ZQuery_Kursiyerler;
+    // A refresh from anywhere saves the form's edit through the form's own save.
+    k->setPendingEditHandler([this](Dataset &) { return kaydet(); });
     connect(k, &Dataset::currentRowChanged, this, &Tkpx_Kayit_Formu::kayitDegisti);
+    // The photo rows follow the trainee; the picture file goes over them once they are read.
+    connect(dm.ZQuery_kursiyerler_resimler, &Dataset::currentRowChanged, this,
+            &Tkpx_Kayit_Formu::resimYolunuGoster);
     connect(k, &Dataset::fieldChanged, this, [this](const QString &field) {
         const QString f = field.toLower();
         if (f == u"id"_s || f == u"ekleyen_kullanici"_s || f == u"sirano"_s)
@@ -155,7 +161,10 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, Q
     });
 }
 
-Tkpx_Kayit_Formu::~Tkpx_Kayit_Formu() = default;
+Tkpx_Kayit_Formu::~Tkpx_Kayit_Formu()
+{
+    m_dm.ZQuery_Kursiyerler->setPendingEditHandler({});
+}
 
 void Tkpx_Kayit_Formu::buildToolbars()
 {

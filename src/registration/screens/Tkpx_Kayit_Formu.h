@@ -36,6 +36,9 @@ public:
         std::function<QWidget *(Tkpx_Kayit_Formu &)> odemePaneli;
         // Adds the printed documents (addDocumentCommand, the "Yazdır" menu).
         std::function<void(Tkpx_Kayit_Formu &)> belgeler;
+        // Lets the user choose a group for a trainee that has none; returns its
+        // `GKNo`, or null when the user gave up.
+        std::function<QVariant(Tkpx_Kayit_Formu &)> grupSec;
     };
 
     enum Sayfa {
@@ -119,6 +122,8 @@ private:
     void resimButonlari(bool enabled);
     void odemeleriYukle();
     void resimDosyasiSec();
+    // The photo box follows the trainee's picture file `ResimYolu`.
+    void resimYolunuGoster();
     void resimCek();
     void yardim();
     QString gridDosyasi(const QString &name) const;
@@ -142,6 +147,7 @@ private:
     QAction *m_kapat = nullptr;
     QAction *m_taksitlendir = nullptr;
     QMenu *m_yazdir = nullptr;
+    std::function<QVariant(Tkpx_Kayit_Formu &)> m_grupSec;
     QVariant m_sonKayit;
     QString m_sonEkleyen;
     QVariant m_sonSira;

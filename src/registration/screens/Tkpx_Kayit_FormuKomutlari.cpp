@@ -138,6 +138,20 @@ void Tkpx_Kayit_Formu::duzenlendi()
 bool Tkpx_Kayit_Formu::kaydet()
 {
     QString error;
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->currentRow() >= 0 && KayitKurallari::lacksGroup(*k)) {
+        // A trainee without a group shows in no group's list: the user chooses one first.
+        AppMessages::info(u"Kursiyerin grubu seçilmemiş. Lütfen kursiyerin grubunu seçiniz."_s, QString(), this);
+        const QVariant grup = m_grupSec ? m_grupSec(*this) : QVariant();
+        if (grup.isNull()) {
+            AppMessages::warning(u"Grup seçilmedi, kayıt yapılmadı."_s, QString(), this);
+            return false;
+        }
+        if (!KayitKurallari::joinGroup(m_dm, grup, &error)) {
+            AppMessages::error(error, QString(), this);
+            return false;
+        }
+    }
     if (!KayitKurallari::save(m_dm, &error)) {
         // A failed post has already been reported by the dataset.
         if (!error.isEmpty() && error != m_dm.ZQuery_Kursiyerler->lastError())
@@ -254,10 +268,27 @@ int Tkpx_Kayit_Formu::resimAra()
     const QString tc = k->currentRow() >= 0 ? k->text(u"CuzdanTCKimlikNo"_s) : QString();
     if (eklemeBayragi() != u"Evet"_s && tc.isEmpty())
         m_genel->resmiKaldir()->setEnabled(false);
+    resimYolunuGoster();
     setWindowTitle(eklemeBayragi() == u"Evet"_s
                        ? u"Personel Kayıt [ Kayıt Ekleniyor ]"_s
                        : u"Personel Kayıt [ "_s + k->text(u"CuzdanAdiSoyadi"_s) + u" ]"_s);
     return r->recordCount();
+}
+
+void Tkpx_Kayit_Formu::resimYolunuGoster()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const QString path = k->currentRow() >= 0 ? k->text(u"ResimYolu"_s).trimmed() : QString();
+    const QImage file = !path.isEmpty() && QFileInfo(path).isFile() ? QImage(path) : QImage();
+    if (!file.isNull()) {
+        m_genel->resim()->showImage(file);
+        return;
+    }
+    // No picture file: the box shows the trainee's stored photo, if any, not the last
+    // trainee's file.
+    Dataset *r = m_dm.ZQuery_kursiyerler_resimler;
+    const QVariant stored = r->isOpen() && r->currentRow() >= 0 ? r->value(u"Resim1"_s) : QVariant();
+    m_genel->resim()->showImage(stored.isNull() ? QImage() : QImage::fromData(stored.toByteArray()));
 }
 
 void Tkpx_Kayit_Formu::resimDosyasiSec()
@@ -380,6 +411,7 @@ void Tkpx_Kayit_Formu::kayitDegisti()
     m_sonEkleyen = user;
     m_sonSira = sira;
     odemeleriYukle();
+    resimYolunuGoster();
     const int tab = m_tabs->currentIndex();
     if (KayitDetaySayfasi *d = detay(Sayfa(tab)))
         d->yukle(id);
