@@ -46,6 +46,10 @@ public:
     using BeforePostHook = std::function<bool(Dataset &)>;
     // Fills computed columns for rows [first, last]; should query once for the range.
     using ComputeHook = std::function<void(Dataset &, int first, int last)>;
+    // Runs instead of a plain post when the cursor leaves a row being edited; it must
+    // end the edit (store the row its own way, or cancel it) and return true, or
+    // return false to keep the cursor where it is.
+    using LeaveHook = std::function<bool(Dataset &)>;
 
     explicit Dataset(const QString &name, QObject *parent = nullptr);
     ~Dataset() override;
@@ -84,6 +88,8 @@ public:
     void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
+    // One owner at a time; an empty hook restores the plain post.
+    void setBeforeLeaveHook(LeaveHook h) { m_leaveHook = std::move(h); }
     // While set, rules that rebuild a value from others on save (the trainee's full
     // name from its parts) leave it as it stands.
     void setKeepDerivedValues(bool keep) { m_keepDerivedValues = keep; }
@@ -147,6 +153,9 @@ public:
     // Runs the computed-columns rule again for one row, say after rows it sums were
     // written elsewhere, without reading the row or touching its state.
     void recomputeRow(int row);
+    // Reads the current row again from the base table (say, after a unit of work
+    // changed it with its own statements), without touching the other rows.
+    bool reloadCurrentRow();
 
     // --- Editing
     bool append();
@@ -201,6 +210,8 @@ private:
     QVariant lookupValue(const Field &f, int row) const;
     QVariant cell(int row, int column) const; // the edit buffer for the current row while editing
     void setState(State s);
+    // Ends a pending edit before the cursor leaves the row: the leave hook or a post.
+    bool leaveEditedRow();
     void computeRows(int first, int last);
     QVariant keyValue(int row) const;
     bool reloadRow(int row, const QVariant &key);
@@ -246,6 +257,7 @@ private:
     QList<RowHook> m_afterPostHooks;
     QList<RowHook> m_afterDeleteHooks;
     ComputeHook m_computeHook;
+    LeaveHook m_leaveHook;
     bool m_keepDerivedValues = false;
     SideComputeProvider m_sideCompute;
 

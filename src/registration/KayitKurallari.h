@@ -17,6 +17,9 @@ public:
     static bool save(TDataModule1 &dm, QString *error = nullptr);
     // Sums the trainee's instalments into the stored totals and posts the row.
     static bool storeTotals(TDataModule1 &dm, QString *error = nullptr);
+    // Stores the totals summed from `odeme` under the trainee's lock and posts the
+    // row, in one transaction.
+    static bool postWithTotals(TDataModule1 &dm, QString *error = nullptr);
     // Copies the group's course data into a new trainee row.
     static void fillFromGroup(Dataset &trainee, const Dataset &group);
     // The "Fatura Ünvanı" click: fills the invoice fields from the guardian when
