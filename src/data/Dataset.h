@@ -163,6 +163,9 @@ public:
     bool post();
     void cancel();
     bool remove();
+    // Ends a pending edit the way leaving the row does: the leave hook when one is
+    // set, a post otherwise. For commands that write the row themselves.
+    bool endEdit() { return !isEditing() || leaveEditedRow(); }
 
     // --- Item model
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -210,7 +213,6 @@ private:
     QVariant lookupValue(const Field &f, int row) const;
     QVariant cell(int row, int column) const; // the edit buffer for the current row while editing
     void setState(State s);
-    // Ends a pending edit before the cursor leaves the row: the leave hook or a post.
     bool leaveEditedRow();
     void computeRows(int first, int last);
     QVariant keyValue(int row) const;

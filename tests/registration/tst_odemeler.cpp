@@ -201,6 +201,7 @@ private Q_SLOTS:
         QTest::newRow("Sonraki") << u"sonraki"_s << u"20.01.2025"_s << true;
         QTest::newRow("contract print") << u"sozlesme"_s << u"20.01.2025"_s << true;
         QTest::newRow("payment order print") << u"odemeEmri"_s << u"20.01.2025"_s << true;
+        QTest::newRow("invoice preview of the row") << u"fatura"_s << u"20.01.2025"_s << true;
         QTest::newRow("no date: refused, the cursor stays") << u"sonraki"_s << QString() << false;
     }
     void leavingTypedPayment()
@@ -244,13 +245,18 @@ private Q_SLOTS:
             QTest::mouseClick(sonraki, Qt::LeftButton);
         } else {
             Belgeler belgeler(*m_dm, *m_report);
-            if (yol == u"sozlesme"_s)
-                belgeler.sozlesmeOnYuzSenetli();
-            else
-                belgeler.odemeEmri();
-            // the last due date was read past the row that was left
-            QCOMPARE(belgeler.sonMetinler().value(yol == u"sozlesme"_s ? u"Memo3"_s : u"Memo11"_s),
-                     u"10.03.2025"_s);
+            if (yol == u"fatura"_s) {
+                // writes the row itself: the typed payment goes first, with its cash row
+                belgeler.faturaOnizleme();
+            } else {
+                if (yol == u"sozlesme"_s)
+                    belgeler.sozlesmeOnYuzSenetli();
+                else
+                    belgeler.odemeEmri();
+                // the last due date was read past the row that was left
+                QCOMPARE(belgeler.sonMetinler().value(yol == u"sozlesme"_s ? u"Memo3"_s : u"Memo11"_s),
+                         u"10.03.2025"_s);
+            }
         }
         QTRY_VERIFY(!o->isEditing() || !saklanir);
 

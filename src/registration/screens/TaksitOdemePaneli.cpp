@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "registration/KayitListeleri.h"
+#include "registration/KursiyerBakiyesi.h"
 #include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
 #include "registration/screens/MakbuzYazici.h"
@@ -436,9 +437,13 @@ void TaksitOdemePaneli::iptal()
 void TaksitOdemePaneli::yenile()
 {
     QString hata;
-    if (!TaksitPlani::toplamlariHesapla(m_dm.database(), m_kursiyerId, &hata))
+    if (!KursiyerBakiyesi::storeFromRows(m_dm.database(), m_kursiyerId, &hata))
         AppMessages::error(hata, QString(), this);
     m_odeme->refresh();
+    // the trainee row shows the totals just stored, unless it is being edited
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->isOpen() && k->currentRow() >= 0 && k->value(u"id"_s).toInt() == m_kursiyerId)
+        k->reloadCurrentRow();
     bakiyeyiGoster();
 }
 
