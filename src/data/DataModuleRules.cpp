@@ -5,6 +5,7 @@
 #include "data/KeyList.h"
 #include "data/Money.h"
 #include "data/RunningNumbers.h"
+#include "data/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -139,7 +140,8 @@ void TDataModule1::attachTraineeRules()
         return Dataset::SideCompute{
             u"SELECT vn7_q.id, CAST(COALESCE(SUM(o.OOdemeMiktari), 0) * 10000 AS SIGNED), "
             u"CAST(COALESCE(SUM(o.OGetirdigiMiktar), 0) * 10000 AS SIGNED), "
-            u"CAST((COALESCE(SUM(o.OOdemeMiktari), 0) - COALESCE(SUM(o.OGetirdigiMiktar), 0)) * 10000 AS SIGNED) "
+            u"CAST((COALESCE(SUM(o.OOdemeMiktari), 0) - COALESCE(SUM(o.OGetirdigiMiktar), 0)) * 10000 AS "
+            u"SIGNED) "
             u"FROM (%1) AS vn7_q LEFT JOIN odeme o ON o.OHKNo = vn7_q.id GROUP BY vn7_q.id"_s,
             {u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s}};
     });
@@ -191,16 +193,27 @@ void TDataModule1::attachMoneyRules()
         d.setValue(u"stok_adi"_s, u"KURS ÜCRETİ"_s);
     });
     // The next number after the trainee's highest, so a deleted row never makes a
-    // number come twice.
+    // number come twice. Drawn with the trainee's row locked, as every payment write
+    // does first, so inside the saving transaction two PCs queue up for it; the
+    // unique key on (OHKNo, OTaksitNo) refuses what slips past outside one.
     ZQuery_Odeme->addBeforePostHook([this](Dataset &d) {
         if (d.state() != Dataset::State::Insert)
             return true;
         QSqlQuery q(database());
-        q.prepare(u"SELECT COALESCE(MAX(OTaksitNo), 0) FROM odeme WHERE OHKNo = ?"_s);
+        q.prepare(u"SELECT id FROM kursiyerler WHERE id = ? FOR UPDATE"_s);
         q.addBindValue(d.value(u"OHKNo"_s));
         d.countStatement();
-        if (!q.exec() || !q.next()) {
-            messageSink()->message(q.lastError().text(), QString(), MessageSink::Icon::Error);
+        QString error;
+        if (!Transaction::exec(q, &error)) {
+            messageSink()->message(error, QString(), MessageSink::Icon::Error);
+            return false;
+        }
+        q.prepare(u"SELECT COALESCE(MAX(OTaksitNo), 0) FROM odeme WHERE OHKNo = ? FOR UPDATE"_s);
+        q.addBindValue(d.value(u"OHKNo"_s));
+        d.countStatement();
+        if (!Transaction::exec(q, &error) || !q.next()) {
+            messageSink()->message(error.isEmpty() ? q.lastError().text() : error, QString(),
+                                   MessageSink::Icon::Error);
             return false;
         }
         d.setValue(u"OTaksitNo"_s, q.value(0).toInt() + 1);
@@ -292,11 +305,10 @@ void TDataModule1::attachMoneyRules()
     // Teacher balances: what the lesson rows that name the teacher earned against what
     // was paid to the teacher. Names are matched by the server, as the lessons list
     // matches them; the sums come as ten-thousandths, exact and quick to read.
-    const QString teacherSums =
-        u"SELECT t.id, CAST(COALESCE((SELECT SUM(o.OOdemeMiktari) FROM odeme o "
-        u"WHERE o.Oogretmen = t.OAd), 0) * 10000 AS SIGNED) AS alacak, "
-        u"CAST(COALESCE((SELECT SUM(p.odenen) FROM ogretmen_yapilan_odemeler p "
-        u"WHERE p.ogretmen_id = t.id), 0) * 10000 AS SIGNED) AS borc FROM %1"_s;
+    const QString teacherSums = u"SELECT t.id, CAST(COALESCE((SELECT SUM(o.OOdemeMiktari) FROM odeme o "
+                                u"WHERE o.Oogretmen = t.OAd), 0) * 10000 AS SIGNED) AS alacak, "
+                                u"CAST(COALESCE((SELECT SUM(p.odenen) FROM ogretmen_yapilan_odemeler p "
+                                u"WHERE p.ogretmen_id = t.id), 0) * 10000 AS SIGNED) AS borc FROM %1"_s;
     // On open the sums come from the side connection while the rows are read.
     ZQuery_Ogretmen->setSideCompute([teacherSums]() -> std::optional<Dataset::SideCompute> {
         return Dataset::SideCompute{u"SELECT x.id, x.alacak, x.borc, x.alacak - x.borc FROM ("_s +

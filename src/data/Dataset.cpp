@@ -264,7 +264,7 @@ bool Dataset::refresh()
     if (isEditing()) {
         bool go = true;
         if (m_pendingEditHandler)
-            go = m_pendingEditHandler(*this);
+            go = leaveEditedRow();
         else if (m_sink && m_sink->question(u"Kaydedilmemiş değişiklikler var. Kaydedilsin mi?"_s, QString(),
                                             MessageSink::Icon::Question))
             go = post();
@@ -304,7 +304,9 @@ bool Dataset::setCurrentRow(int row)
     if (!isOpen() || m_rows.isEmpty())
         return false;
     if (isEditing() && row != m_current) {
-        if (!post())
+        if (!leaveEditedRow())
+            return false;
+        if (!isOpen() || m_rows.isEmpty())
             return false;
     }
     const int clamped = std::clamp(row, 0, recordCount() - 1);
@@ -314,6 +316,27 @@ bool Dataset::setCurrentRow(int row)
     m_current = clamped;
     Q_EMIT currentRowChanged(m_current);
     return row == clamped;
+}
+
+bool Dataset::leaveEditedRow()
+{
+    if (!m_pendingEditHandler)
+        return post();
+    // A copy: the hook may replace itself, say when its owner goes away.
+    const PendingEditHandler hook = m_pendingEditHandler;
+    return hook(*this) && !isEditing();
+}
+
+bool Dataset::reloadCurrentRow()
+{
+    if (m_current < 0 || isEditing())
+        return false;
+    if (!reloadRow(m_current, keyValue(m_current)))
+        return false;
+    m_keyIndex.clear();
+    computeRows(m_current, m_current);
+    Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+    return true;
 }
 
 bool Dataset::next()
@@ -515,7 +538,7 @@ bool Dataset::append()
 {
     if (!isOpen() && !open())
         return false;
-    if (isEditing() && !post())
+    if (isEditing() && !leaveEditedRow())
         return false;
     const int n = int(m_fields.size());
     const int row = recordCount();

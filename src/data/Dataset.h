@@ -84,8 +84,10 @@ public:
     void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
-    // refresh() of a row in edit: the handler saves or drops the edit (true), or keeps
-    // it and stops the refresh (false). Without one the user is asked whether to save.
+    // The owner's save of a row in edit, run when the cursor leaves the row, a
+    // refresh() comes or a command ends the edit: it saves or drops the edit (true),
+    // or keeps it (false: the cursor stays, the refresh stops). One owner at a time.
+    // Without one, leaving posts the row and a refresh asks whether to save.
     using PendingEditHandler = std::function<bool(Dataset &)>;
     void setPendingEditHandler(PendingEditHandler h) { m_pendingEditHandler = std::move(h); }
     // While set, rules that rebuild a value from others on save (the trainee's full
@@ -151,6 +153,9 @@ public:
     // Runs the computed-columns rule again for one row, say after rows it sums were
     // written elsewhere, without reading the row or touching its state.
     void recomputeRow(int row);
+    // Reads the current row again from the base table (say, after a unit of work
+    // changed it with its own statements), without touching the other rows.
+    bool reloadCurrentRow();
 
     // --- Editing
     bool append();
@@ -158,6 +163,9 @@ public:
     bool post();
     void cancel();
     bool remove();
+    // Ends a pending edit the way leaving the row does: the leave hook when one is
+    // set, a post otherwise. For commands that write the row themselves.
+    bool endEdit() { return !isEditing() || leaveEditedRow(); }
 
     // --- Item model
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -205,6 +213,7 @@ private:
     QVariant lookupValue(const Field &f, int row) const;
     QVariant cell(int row, int column) const; // the edit buffer for the current row while editing
     void setState(State s);
+    bool leaveEditedRow();
     void computeRows(int first, int last);
     QVariant keyValue(int row) const;
     bool reloadRow(int row, const QVariant &key);

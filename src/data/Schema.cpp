@@ -27,7 +27,7 @@ namespace {
 
 // 2: index on odeme (Oogretmen, OOdemeTarihi, OOdemeMiktari) for the teachers' accounts;
 //    explicit user rights and unique exact login names.
-constexpr int CurrentVersion = 2;
+constexpr int CurrentVersion = 3;
 
 TableDef versionTable()
 {

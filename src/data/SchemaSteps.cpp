@@ -23,7 +23,8 @@ struct Step
     StepFn run;
 };
 
-bool exec(QSqlDatabase db, const QString &sql, const QVariantList &params, QString *error, QSqlQuery *out = nullptr)
+bool exec(QSqlDatabase db, const QString &sql, const QVariantList &params, QString *error,
+          QSqlQuery *out = nullptr)
 {
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
@@ -55,8 +56,7 @@ bool explicitRights(QSqlDatabase db, const QString &table, QString *error)
     for (const QString &c : {u"KursiyerIzni"_s, u"MuhasebeIzni"_s, u"TeklifIzni"_s}) {
         if (!exec(db,
                   u"UPDATE %1 SET %2 = 'Evet' WHERE %2 IS NULL "
-                  u"OR CONVERT(%2 USING utf8mb4) COLLATE utf8mb4_bin <> 'Hayır'"_s.arg(
-                      t, Schema::quote(c)),
+                  u"OR CONVERT(%2 USING utf8mb4) COLLATE utf8mb4_bin <> 'Hayır'"_s.arg(t, Schema::quote(c)),
                   {}, error))
             return false;
     }
@@ -69,11 +69,12 @@ bool uniqueLogins(QSqlDatabase db, const QString &table, QString *error)
 {
     const QString t = Schema::quote(table);
     QSqlQuery q(db);
-    if (!exec(db,
-              u"SELECT a.id, a.loginname FROM %1 a WHERE EXISTS (SELECT 1 FROM %1 b WHERE "
-              u"b.loginname COLLATE utf8mb4_bin = a.loginname COLLATE utf8mb4_bin AND b.id < a.id) ORDER BY a.id"_s
-                  .arg(t),
-              {}, error, &q))
+    if (!exec(
+            db,
+            u"SELECT a.id, a.loginname FROM %1 a WHERE EXISTS (SELECT 1 FROM %1 b WHERE "
+            u"b.loginname COLLATE utf8mb4_bin = a.loginname COLLATE utf8mb4_bin AND b.id < a.id) ORDER BY a.id"_s
+                .arg(t),
+            {}, error, &q))
         return false;
     QList<QPair<qlonglong, QString>> rows;
     while (q.next())
@@ -82,18 +83,51 @@ bool uniqueLogins(QSqlDatabase db, const QString &table, QString *error)
         for (int n = 0;; ++n) {
             const QString name = login + u'_' + QString::number(id) + (n ? u"_%1"_s.arg(n) : QString());
             QSqlQuery taken(db);
-            if (!exec(db, u"SELECT COUNT(*) FROM %1 WHERE loginname COLLATE utf8mb4_bin = ?"_s.arg(t), {name}, error,
-                      &taken))
+            if (!exec(db, u"SELECT COUNT(*) FROM %1 WHERE loginname COLLATE utf8mb4_bin = ?"_s.arg(t), {name},
+                      error, &taken))
                 return false;
             if (taken.next() && taken.value(0).toLongLong() > 0)
                 continue;
             if (!exec(db, u"UPDATE %1 SET loginname = ? WHERE id = ?"_s.arg(t), {name, id}, error))
                 return false;
-            qWarning("Aynı kullanıcı adı birden çok satırda: \"%s\" satır %lld için \"%s\" oldu.", qPrintable(login),
-                     id, qPrintable(name));
+            qWarning("Aynı kullanıcı adı birden çok satırda: \"%s\" satır %lld için \"%s\" oldu.",
+                     qPrintable(login), id, qPrintable(name));
             break;
         }
     }
+    return true;
+}
+
+// Instalment numbers were drawn as the count of a trainee's rows + 1, so after a
+// deletion, or with two PCs at once, a number came twice. The first row of each
+// number keeps it (the one printed first); each later one gets the trainee's next
+// free number, in the order the rows were made.
+bool uniqueInstalmentNumbers(QSqlDatabase db, const QString &table, QString *error)
+{
+    const QString t = Schema::quote(table);
+    QSqlQuery q(db);
+    if (!exec(db,
+              u"SELECT a.OKNo, a.OHKNo FROM %1 a WHERE a.OTaksitNo IS NOT NULL AND a.OHKNo IS NOT NULL "
+              u"AND EXISTS (SELECT 1 FROM %1 b WHERE b.OHKNo = a.OHKNo AND b.OTaksitNo = a.OTaksitNo "
+              u"AND b.OKNo < a.OKNo) ORDER BY a.OHKNo, a.OKNo"_s.arg(t),
+              {}, error, &q))
+        return false;
+    QList<QPair<qlonglong, qlonglong>> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    for (const auto &[okNo, trainee] : rows) {
+        QSqlQuery top(db);
+        if (!exec(db, u"SELECT COALESCE(MAX(OTaksitNo), 0) FROM %1 WHERE OHKNo = ?"_s.arg(t), {trainee},
+                  error, &top) ||
+            !top.next())
+            return false;
+        if (!exec(db, u"UPDATE %1 SET OTaksitNo = ? WHERE OKNo = ?"_s.arg(t),
+                  {top.value(0).toLongLong() + 1, okNo}, error))
+            return false;
+    }
+    if (!rows.isEmpty())
+        qWarning("%lld taksit numarası tekrarlıyordu; her birine kursiyerin sıradaki numarası verildi.",
+                 qlonglong(rows.size()));
     return true;
 }
 
@@ -102,6 +136,7 @@ const QList<Step> &steps()
     static const QList<Step> all{
         {2, u"opduser"_s, explicitRights},
         {2, u"opduser"_s, uniqueLogins},
+        {3, u"odeme"_s, uniqueInstalmentNumbers},
     };
     return all;
 }

@@ -150,6 +150,8 @@ QList<TableDef> finance()
               {
                   // covers the balance sums, so they never read the table's rows
                   index({u"OHKNo"_s, u"OOdemeMiktari"_s, u"OGetirdigiMiktar"_s}),
+                  // one instalment number per trainee, even when two PCs add at once
+                  unique({u"OHKNo"_s, u"OTaksitNo"_s}),
                   index({u"OOdemeTarihi"_s}),
                   index({u"OGetirdigiTarih"_s}),
                   index({u"OTaksitKasaNo"_s}),

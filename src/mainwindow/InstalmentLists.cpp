@@ -165,6 +165,12 @@ std::optional<PesinatSonucu> pesinatlariIsle(QSqlDatabase db, const QList<int> &
                 return std::nullopt;
             }
             QSqlQuery q(db);
+            // the trainee's row first, as every payment write locks it: the number
+            // drawn below is then the trainee's own until the commit
+            q.prepare(u"SELECT id FROM kursiyerler WHERE id = ? FOR UPDATE"_s);
+            q.addBindValue(id);
+            if (!q.exec())
+                return fail(q, error), std::nullopt;
             // a paid row of exactly the down payment means an earlier run (or the
             // plan's down payment) recorded it already
             q.prepare(
@@ -184,7 +190,8 @@ std::optional<PesinatSonucu> pesinatlariIsle(QSqlDatabase db, const QList<int> &
                 "OFaturaMiktari, OFaturaTarihi, OKdvOrani, OGetirdigiTarih, OGetirdigiMiktar, OOdendiMi, "
                 "OTaksitKasaNo, miktar, stok_adi, OSMS, OSMS_ILETIM, OSMS_GETIRDIGI_ID, "
                 "OSMS_GETIRDIGI_ILETIM) "
-                "SELECT ?, COUNT(*) + 1, 'Nakit', ?, ?, ?, ?, ?, ?, ?, 'Evet', 0, 1, 'KURS ÜCRETİ', '', '', "
+                "SELECT ?, COALESCE(MAX(OTaksitNo), 0) + 1, 'Nakit', ?, ?, ?, ?, ?, ?, ?, 'Evet', 0, 1, "
+                "'KURS ÜCRETİ', '', '', "
                 "'', '' "
                 "FROM odeme WHERE OHKNo = ?"_s);
             const QString gun = bugun.toString(Qt::ISODate);
@@ -194,8 +201,11 @@ std::optional<PesinatSonucu> pesinatlariIsle(QSqlDatabase db, const QList<int> &
                 q.addBindValue(v);
             if (!q.exec())
                 return fail(q, error), std::nullopt;
-            q.prepare(u"UPDATE kursiyerler SET OdenenKursUcreti = (SELECT COALESCE(SUM(OGetirdigiMiktar), 0) "
-                      "FROM odeme WHERE OHKNo = ?) WHERE id = ?"_s);
+            // all three stored totals follow the rows, not the amount paid alone
+            q.prepare(u"UPDATE kursiyerler k JOIN (SELECT COALESCE(SUM(OOdemeMiktari), 0) AS borc, "
+                      "COALESCE(SUM(OGetirdigiMiktar), 0) AS odenen FROM odeme WHERE OHKNo = ?) o "
+                      "SET k.ToplamKursUcreti = o.borc, k.OdenenKursUcreti = o.odenen, "
+                      "k.KalanBakiye = o.borc - o.odenen WHERE k.id = ?"_s);
             q.addBindValue(id);
             q.addBindValue(id);
             if (!q.exec())

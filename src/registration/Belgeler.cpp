@@ -249,6 +249,9 @@ void Belgeler::faturaOnizleme()
     Dataset *k = m_dm.ZQuery_Kursiyerler;
     if (!o->isOpen() || o->currentRow() < 0)
         return;
+    // a payment typed on the row is stored with its cash row first, never bare
+    if (!o->endEdit())
+        return;
     MessageSink *sink = m_dm.messageSink();
     o->setValue(u"OYaziyla"_s, LodraConUtil::TutariYaziyaCevir(
                                    u"TL"_s, u"Krş"_s, 2, Money::fromVariant(o->value(u"OFaturaMiktari"_s))));

@@ -1,6 +1,7 @@
 #include "registration/KayitKurallari.h"
 
 #include "data/DataModule.h"
+#include "data/Transaction.h"
 #include "registration/KursiyerBakiyesi.h"
 
 #include <QDate>
@@ -51,15 +52,36 @@ bool KayitKurallari::save(TDataModule1 &dm, QString *error)
     if (blank(k, u"FaturaVergiNo"_s))
         k.setValue(u"FaturaVergiNo"_s, k.value(u"CuzdanTCKimlikNo"_s));
 
+    return postWithTotals(dm, error);
+}
+
+bool KayitKurallari::postWithTotals(TDataModule1 &dm, QString *error)
+{
+    Dataset &k = *dm.ZQuery_Kursiyerler;
+    // The totals are summed with the trainee's row locked and stored in the same
+    // transaction, so a payment another PC stores meanwhile waits and is never undone.
+    Transaction t(dm.database());
+    if (!t.isActive()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
     const KursiyerBakiyesi b =
-        KursiyerBakiyesi::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
+        KursiyerBakiyesi::computeLocked(dm.database(), k.value(u"id"_s), QDate::currentDate());
     if (!b.ok) {
         if (error)
             *error = b.error;
         return false;
     }
     b.toStored(k);
-    return post(k, error);
+    if (!post(k, error))
+        return false;
+    if (!t.commit()) {
+        if (error)
+            *error = t.lastError();
+        return false;
+    }
+    return true;
 }
 
 bool KayitKurallari::storeTotals(TDataModule1 &dm, QString *error)
@@ -67,17 +89,9 @@ bool KayitKurallari::storeTotals(TDataModule1 &dm, QString *error)
     Dataset &k = *dm.ZQuery_Kursiyerler;
     if (k.currentRow() < 0)
         return false;
-    const KursiyerBakiyesi b =
-        KursiyerBakiyesi::compute(dm.database(), k.value(u"id"_s), QDate::currentDate());
-    if (!b.ok) {
-        if (error)
-            *error = b.error;
-        return false;
-    }
     if (!k.isEditing())
         k.edit();
-    b.toStored(k);
-    return post(k, error);
+    return postWithTotals(dm, error);
 }
 
 bool KayitKurallari::lacksGroup(const Dataset &k)

@@ -23,6 +23,9 @@ public:
     // Puts the trainee row (left in edit mode) into the group `gkNo`, as the group
     // picker does. False when the group cannot be read.
     static bool joinGroup(TDataModule1 &dm, const QVariant &gkNo, QString *error = nullptr);
+    // Stores the totals summed from `odeme` under the trainee's lock and posts the
+    // row, in one transaction.
+    static bool postWithTotals(TDataModule1 &dm, QString *error = nullptr);
     // Copies the group's course data into a new trainee row.
     static void fillFromGroup(Dataset &trainee, const Dataset &group);
     // The "Fatura Ünvanı" click: fills the invoice fields from the guardian when

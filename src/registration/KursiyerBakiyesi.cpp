@@ -1,6 +1,9 @@
 #include "registration/KursiyerBakiyesi.h"
 
 #include "data/Dataset.h"
+#include "data/Transaction.h"
+#include "registration/OdemeKayitlari.h"
+#include "registration/TaksitPlani.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +34,41 @@ KursiyerBakiyesi KursiyerBakiyesi::compute(QSqlDatabase db, const QVariant &trai
     b.urgent = Money::fromVariant(q.value(2));
     b.ok = true;
     return b;
+}
+
+KursiyerBakiyesi KursiyerBakiyesi::computeLocked(QSqlDatabase db, const QVariant &traineeId,
+                                                 const QDate &today)
+{
+    if (!traineeId.isNull() && traineeId.isValid()) {
+        KursiyerBakiyesi b;
+        if (!OdemeKayitlari::kursiyeriKilitle(db, traineeId.toInt(), &b.error))
+            return b;
+    }
+    return compute(db, traineeId, today);
+}
+
+bool KursiyerBakiyesi::storeFromRows(QSqlDatabase db, const QVariant &traineeId, QString *error)
+{
+    if (traineeId.isNull() || !traineeId.isValid())
+        return true;
+    const int id = traineeId.toInt();
+    return Transaction::retryOnLockConflict(db, [&] {
+        Transaction t(db);
+        if (!t.isActive()) {
+            if (error)
+                *error = t.lastError();
+            return false;
+        }
+        if (!OdemeKayitlari::kursiyeriKilitle(db, id, error) ||
+            !TaksitPlani::toplamlariHesapla(db, id, error))
+            return false;
+        if (!t.commit()) {
+            if (error)
+                *error = t.lastError();
+            return false;
+        }
+        return true;
+    });
 }
 
 void KursiyerBakiyesi::toComputed(Dataset &k) const

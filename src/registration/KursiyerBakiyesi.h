@@ -22,6 +22,13 @@ struct KursiyerBakiyesi
 
     // One statement; the trainee's id and the day are bound parameters.
     static KursiyerBakiyesi compute(QSqlDatabase db, const QVariant &traineeId, const QDate &today);
+    // As compute(), with the trainee's row locked first (SELECT ... FOR UPDATE), so no
+    // payment can change the sums until the caller's transaction ends. Call it inside
+    // that transaction.
+    static KursiyerBakiyesi computeLocked(QSqlDatabase db, const QVariant &traineeId, const QDate &today);
+    // Recomputes the stored totals from the trainee's rows as the database holds
+    // them, in one transaction of its own; nothing to do for a row not yet stored.
+    static bool storeFromRows(QSqlDatabase db, const QVariant &traineeId, QString *error);
     // Writes the four computed columns of the current trainee row (no post).
     void toComputed(Dataset &trainees) const;
     // Writes the stored totals ToplamKursUcreti, OdenenKursUcreti, KalanBakiye.

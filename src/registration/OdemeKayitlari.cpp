@@ -49,8 +49,9 @@ int kdvOrani(QSqlDatabase db)
 
 std::optional<int> siradakiTaksitNo(QSqlDatabase db, int kursiyerId, QString *error)
 {
+    // a locking read: the newest rows count, not the transaction's first view
     QSqlQuery q(db);
-    q.prepare(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s);
+    q.prepare(u"SELECT COALESCE(MAX(OTaksitNo), 0) FROM odeme WHERE OHKNo = ? FOR UPDATE"_s);
     q.addBindValue(kursiyerId);
     if (!Transaction::exec(q, error) || !q.next())
         return std::nullopt;

@@ -36,7 +36,8 @@ struct YeniOdeme
 bool kursiyeriKilitle(QSqlDatabase db, int kursiyerId, QString *error);
 std::optional<Kursiyer> kursiyer(QSqlDatabase db, int id, QString *error);
 int kdvOrani(QSqlDatabase db);
-// Next `OTaksitNo` of the trainee: its number of rows + 1.
+// Next `OTaksitNo` of the trainee: its highest + 1, so a deleted row never makes a
+// number come twice. Call it with the trainee's row locked (kursiyeriKilitle).
 std::optional<int> siradakiTaksitNo(QSqlDatabase db, int kursiyerId, QString *error);
 std::optional<int> odemeEkle(QSqlDatabase db, const YeniOdeme &o, int taksitNo, int kdv, QString *error);
 

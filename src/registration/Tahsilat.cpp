@@ -11,6 +11,7 @@
 #include "report/ReportComponent.h"
 #include "report/ReportDataset.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -128,18 +129,22 @@ TahsilatSonucu Tahsilat::kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const
     return r;
 }
 
+QString Tahsilat::girdiHatasi(const TahsilatGirdisi &g)
+{
+    if (g.getirdigiMiktar.isNegative())
+        return u"Getirdiği miktar negatif olamaz!"_s;
+    if (g.getirdigiMiktar > Money() && !g.getirdigiTarih.isValid())
+        return u"Getirdiği Tarih girilmelidir!"_s;
+    return {};
+}
+
 TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici)
 {
     TahsilatSonucu r;
-    if (g.getirdigiMiktar.isNegative()) {
-        r.hata = u"Getirdiği miktar negatif olamaz!"_s;
+    r.hata = girdiHatasi(g);
+    if (!r.hata.isEmpty())
         return r;
-    }
     const bool tutarVar = g.getirdigiMiktar > Money();
-    if (tutarVar && !g.getirdigiTarih.isValid()) {
-        r.hata = u"Getirdiği Tarih girilmelidir!"_s;
-        return r;
-    }
     Transaction t(db);
     if (!t.isActive()) {
         r.hata = t.lastError();
@@ -228,26 +233,52 @@ TahsilatSonucu Tahsilat::kaydetBirKez(QSqlDatabase db, const TahsilatGirdisi &g,
 std::optional<TahsilatSonucu> Tahsilat::satiriKaydet(QSqlDatabase db, Dataset &odeme,
                                                      const QString &kullanici, QString *hata)
 {
-    // the row's own columns and its cash posting are one write
-    Transaction t(db);
-    if (!t.isActive()) {
-        if (hata)
-            *hata = t.lastError();
-        return std::nullopt;
-    }
-    if (!odeme.post())
-        return std::nullopt;
     TahsilatGirdisi g;
-    g.okNo = odeme.value(u"OKNo"_s).toInt();
     g.getirdigiMiktar = Money::fromVariant(odeme.value(u"OGetirdigiMiktar"_s));
     g.getirdigiTarih = odeme.value(u"OGetirdigiTarih"_s).toDate();
     g.tahsilatTuru = odeme.text(u"OTahsilatTuruDurumu"_s);
     g.odemeTuru = odeme.text(u"OOdemeTuru"_s);
     g.aciklama = odeme.text(u"OAciklama"_s);
-    TahsilatSonucu r = kaydet(db, g, kullanici);
-    if (r.ok && !t.commit()) {
-        r.ok = false;
-        r.hata = t.lastError();
+    // refused before the row is written, so the typed values stay in the editor
+    if (const QString red = girdiHatasi(g); !red.isEmpty()) {
+        if (hata)
+            *hata = red;
+        return std::nullopt;
+    }
+    const bool duzenleme = odeme.state() == Dataset::State::Edit;
+    QHash<QString, QVariant> yazilan;
+    if (duzenleme) {
+        for (const Dataset::Field &f : odeme.fields())
+            if (f.kind == Dataset::FieldKind::Data)
+                yazilan.insert(f.name, odeme.value(f.name));
+    }
+    TahsilatSonucu r;
+    {
+        // the row's own columns and its cash posting are one write
+        Transaction t(db);
+        if (!t.isActive()) {
+            if (hata)
+                *hata = t.lastError();
+            return std::nullopt;
+        }
+        // the trainee's row first, as every payment write locks, then the payment row
+        const QVariant kursiyerId = odeme.value(u"OHKNo"_s);
+        if (!kursiyerId.isNull() && !kursiyeriKilitle(db, kursiyerId.toInt(), hata))
+            return std::nullopt;
+        if (!odeme.post())
+            return std::nullopt;
+        g.okNo = odeme.value(u"OKNo"_s).toInt();
+        r = kaydet(db, g, kullanici);
+        if (r.ok && !t.commit()) {
+            r.ok = false;
+            r.hata = t.lastError();
+        }
+    }
+    if (!r.ok && duzenleme && odeme.reloadCurrentRow() && odeme.edit()) {
+        // nothing was stored: the row is back in the editor as the user typed it
+        for (auto it = yazilan.cbegin(); it != yazilan.cend(); ++it)
+            if (odeme.value(it.key()) != it.value())
+                odeme.setValue(it.key(), it.value());
     }
     return r;
 }

@@ -57,12 +57,17 @@ public:
     static std::optional<Money> fiyatMiktarTutari(std::optional<Money> eski, Money fiyat, Money miktar,
                                                   QString *soru);
 
+    // Why a payment cannot be stored as typed; empty when it can.
+    static QString girdiHatasi(const TahsilatGirdisi &g);
+
     // Stores the payment, its cash row and the trainee's totals, all or nothing.
     static TahsilatSonucu kaydet(QSqlDatabase db, const TahsilatGirdisi &g, const QString &kullanici);
     // Saves the instalment row being edited in `odeme` (the payment panel's row) and
     // stores its payment as kaydet() does, in one transaction. Nothing when the row
     // was not written: *hata then holds what to show, empty when the dataset has
-    // reported its failed save itself.
+    // reported its failed save itself. When the payment fails after the row was
+    // posted, everything is rolled back and an edited row is put back into the
+    // editor with what was typed.
     static std::optional<TahsilatSonucu> satiriKaydet(QSqlDatabase db, Dataset &odeme,
                                                       const QString &kullanici, QString *hata);
 

@@ -192,6 +192,44 @@ std::optional<int> TaksitPlani::pesinatiKaydetBirKez(QSqlDatabase db, int kursiy
     return kasaId;
 }
 
+std::optional<int> TaksitPlani::planiKaydet(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
+                                            bool pesinatKasaya, const QString &kullanici, QString *error)
+{
+    const QString hata = dogrula(g);
+    if (!hata.isEmpty()) {
+        if (error)
+            *error = hata;
+        return std::nullopt;
+    }
+    const bool pesinatYaz = pesinatKasaya && g.pesinat > Money();
+    std::optional<int> kasaId;
+    Transaction::retryOnLockConflict(db, [&] {
+        kasaId.reset();
+        Transaction t(db);
+        if (!t.isActive()) {
+            if (error)
+                *error = t.lastError();
+            return false;
+        }
+        // the steps below join this transaction: a failing instalment takes the
+        // down payment and its cash row back with it
+        const std::optional<int> pesinat =
+            pesinatYaz ? pesinatiKaydetBirKez(db, kursiyerId, g, kullanici, error) : std::optional<int>(0);
+        if (!pesinat)
+            return false;
+        if (g.taksitSayisi > 0 && !taksitleriKaydetBirKez(db, kursiyerId, g, error))
+            return false;
+        if (!t.commit()) {
+            if (error)
+                *error = t.lastError();
+            return false;
+        }
+        kasaId = pesinat;
+        return true;
+    });
+    return kasaId;
+}
+
 bool TaksitPlani::taksitleriKaydet(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
                                    QString *error)
 {

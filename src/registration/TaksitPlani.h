@@ -56,6 +56,12 @@ public:
     // nothing. Returns the cash row's id.
     static std::optional<int> pesinatiKaydet(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
                                              const QString &kullanici, QString *error);
+    // The whole plan in one transaction: the down payment with its cash row when
+    // `pesinatKasaya` (and D > 0), the trainee's running totals, every instalment row
+    // and the stored totals. Returns the down payment's cash row id, or 0 when none
+    // was made; nothing on failure, and then nothing of the plan is stored.
+    static std::optional<int> planiKaydet(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
+                                          bool pesinatKasaya, const QString &kullanici, QString *error);
     // The trainee's running totals and every instalment row, all or nothing.
     static bool taksitleriKaydet(QSqlDatabase db, int kursiyerId, const TaksitPlaniGirdisi &g,
                                  QString *error);

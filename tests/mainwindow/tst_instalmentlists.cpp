@@ -204,10 +204,16 @@ private Q_SLOTS:
                        "AND OOdemeMiktari = 250.5"_s.arg(veli)));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
-        QCOMPARE(q.value(1).toInt(), 31);
+        // after the trainee's highest number (rows 10 to 39), never its count + 1
+        QCOMPARE(q.value(1).toInt(), 40);
         QCOMPARE(q.value(2).toDate(), QDate(2024, 5, 6));
-        QVERIFY(q.exec(u"SELECT OdenenKursUcreti FROM kursiyerler WHERE id = %1"_s.arg(veli)) && q.next());
+        QVERIFY(
+            q.exec(u"SELECT OdenenKursUcreti, ToplamKursUcreti, KalanBakiye FROM kursiyerler WHERE id = %1"_s
+                       .arg(veli)) &&
+            q.next());
         QCOMPARE(Money::fromVariant(q.value(0)), *Money::parse(u"550.5"_s));
+        QCOMPARE(Money::fromVariant(q.value(1)), Money::fromLira(30 * 100) + *Money::parse(u"250.5"_s));
+        QCOMPARE(Money::fromVariant(q.value(2)), Money::fromLira(30 * 100) - Money::fromLira(300));
         QVERIFY(q.exec(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = %1"_s.arg(silinmis)) && q.next());
         QCOMPARE(q.value(0).toInt(), 0);
     }

@@ -1,11 +1,17 @@
+#include "data/DataModule.h"
 #include "data/Money.h"
 #include "data/Schema.h"
+#include "registration/KayitListeleri.h"
+#include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
+#include "support/RecordingSink.h"
 #include "support/TestDb.h"
 
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +33,28 @@ class TestTaksitPlani : public QObject
         if (!q.exec())
             qFatal("%s", qPrintable(q.lastError().text()));
         return q.lastInsertId().toInt();
+    }
+    QString numaralar(int id)
+    {
+        return TestDb::scalar(
+                   m_db, u"SELECT GROUP_CONCAT(OTaksitNo ORDER BY OTaksitNo) FROM odeme WHERE OHKNo = ?"_s,
+                   {id})
+            .toString();
+    }
+    // A row added by hand on the payment dataset and stored as "Kaydet" stores it.
+    static bool elleEkle(TDataModule1 &dm, int id, QString *hata)
+    {
+        Dataset *o = dm.ZQuery_Odeme;
+        o->close();
+        if (!openTraineePayments(*o, id) || !o->append())
+            return false;
+        o->setValue(u"OHKNo"_s, id);
+        o->setValue(u"OOdemeTarihi"_s, QDate(2025, 6, 1));
+        o->setValue(u"OOdemeMiktari"_s, QVariant::fromValue(Money::fromLira(50)));
+        const auto r = Tahsilat::satiriKaydet(dm.database(), *o, u"ayse"_s, hata);
+        if (r && !r->ok && hata)
+            *hata = r->hata;
+        return r && r->ok;
     }
     static TaksitPlaniGirdisi plan(const char *toplam, const char *pesinat, int n,
                                    QDate ilk = QDate(2024, 11, 15))
@@ -254,29 +282,162 @@ private Q_SLOTS:
         QVERIFY(!q.next());
     }
 
+    // A number once given is never given again, whichever way the next row comes.
+    void numbersAfterDeletion_data()
+    {
+        QTest::addColumn<QString>("yol");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("plan") << u"plan"_s << u"1,3,4,5"_s;
+        QTest::newRow("down payment") << u"pesinat"_s << u"1,3,4"_s;
+        QTest::newRow("row by hand") << u"elle"_s << u"1,3,4"_s;
+    }
+    void numbersAfterDeletion()
+    {
+        QFETCH(QString, yol);
+        QFETCH(QString, beklenen);
+        const int id = kursiyerEkle();
+        QString error;
+        QVERIFY2(TaksitPlani::planiKaydet(m_db, id, plan("900", "0", 3), false, u"ayse"_s, &error),
+                 qPrintable(error));
+        const int ikinci = TestDb::scalar(m_db, u"SELECT OKNo FROM odeme WHERE OTaksitNo = 2"_s).toInt();
+        QVERIFY2(Tahsilat::sil(m_db, ikinci, &error), qPrintable(error));
+        if (yol == u"plan"_s) {
+            QVERIFY2(TaksitPlani::planiKaydet(m_db, id, plan("200", "0", 2), false, u"ayse"_s, &error),
+                     qPrintable(error));
+        } else if (yol == u"pesinat"_s) {
+            QVERIFY2(TaksitPlani::planiKaydet(m_db, id, plan("200", "200", 0), true, u"ayse"_s, &error),
+                     qPrintable(error));
+        } else {
+            RecordingSink sink;
+            TDataModule1 *dm = TestDb::dataModule(this, m_db, &sink);
+            const bool ok = elleEkle(*dm, id, &error);
+            delete dm;
+            QVERIFY2(ok, qPrintable(error + sink.texts().join(u"; ")));
+        }
+        QCOMPARE(numaralar(id), beklenen);
+    }
+
+    // Numbers that came twice before the unique key are mended once: the first row
+    // of a number keeps it, each later one gets its trainee's next number.
+    void duplicateNumbersMended()
+    {
+        IndexDef key;
+        key.columns = {u"OHKNo"_s, u"OTaksitNo"_s};
+        key.unique = true;
+        const QString ad = Schema::indexName(key);
+        TestDb::exec(m_db, u"ALTER TABLE odeme DROP INDEX `%1`"_s.arg(ad));
+        const int a = kursiyerEkle();
+        const int b = kursiyerEkle();
+        for (const auto &[kid, no] : {std::pair{a, 2}, {a, 3}, {b, 1}, {a, 3}, {b, 1}, {b, 1}})
+            TestDb::exec(
+                m_db,
+                u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeMiktari) VALUES (%1, %2, 100)"_s.arg(kid).arg(
+                    no));
+        const QString ilkUc =
+            TestDb::scalar(m_db, u"SELECT MIN(OKNo) FROM odeme WHERE OHKNo = ? AND OTaksitNo = 3"_s, {a})
+                .toString();
+        TestDb::exec(m_db, u"UPDATE schema_version SET version = 2"_s);
+        QString error;
+        QVERIFY2(Schema::ensure(m_db, &error), qPrintable(error));
+        QCOMPARE(numaralar(a), u"2,3,4"_s);
+        QCOMPARE(numaralar(b), u"1,2,3"_s);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT OTaksitNo FROM odeme WHERE OKNo = ?"_s, {ilkUc}).toInt(), 3);
+        QCOMPARE(scalar(u"SELECT version FROM schema_version"_s).toInt(), Schema::version());
+        QCOMPARE(
+            TestDb::scalar(
+                m_db,
+                u"SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM INFORMATION_SCHEMA.STATISTICS "
+                u"WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'odeme' AND INDEX_NAME = ? "
+                u"AND NON_UNIQUE = 0"_s,
+                {ad})
+                .toString(),
+            u"OHKNo,OTaksitNo"_s);
+        // the key now refuses a repeated number
+        QSqlQuery q(m_db);
+        QVERIFY(!q.exec(u"INSERT INTO odeme (OHKNo, OTaksitNo) VALUES (%1, 4)"_s.arg(a)));
+    }
+
+    // Two PCs adding rows to one trainee at the same moment, one by hand and one by
+    // plans: every row goes in and no number comes twice.
+    void twoPcsAddingAtOnce()
+    {
+        constexpr int N = 15;
+        const int id = kursiyerEkle();
+        QSemaphore hazir;
+        QSemaphore basla;
+        QStringList hatalar[2];
+        auto pc = [&](int which) {
+            const QString name = u"taksit_pc%1"_s.arg(which);
+            {
+                QSqlDatabase db = TestDb::open(name);
+                RecordingSink sink;
+                auto *dm = new TDataModule1;
+                dm->useConnection(name);
+                dm->setMessageSink(&sink);
+                hazir.release();
+                basla.acquire();
+                for (int i = 0; i < N; ++i) {
+                    QString error;
+                    const bool ok = which == 0 ? elleEkle(*dm, id, &error)
+                                               : TaksitPlani::planiKaydet(db, id, plan("100", "0", 1), false,
+                                                                          name, &error)
+                                                     .has_value();
+                    if (!ok)
+                        hatalar[which] << error + sink.texts().join(u"; ");
+                }
+                delete dm;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        };
+        QThread *a = QThread::create(pc, 0);
+        QThread *b = QThread::create(pc, 1);
+        a->start();
+        b->start();
+        hazir.acquire(2);
+        basla.release(2);
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        delete a;
+        delete b;
+        QVERIFY2(hatalar[0].isEmpty() && hatalar[1].isEmpty(),
+                 qPrintable((hatalar[0] + hatalar[1]).join(u"; ")));
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme"_s).toInt(), 2 * N);
+        QCOMPARE(scalar(u"SELECT COUNT(DISTINCT OTaksitNo) FROM odeme"_s).toInt(), 2 * N);
+        QCOMPARE(scalar(u"SELECT MAX(OTaksitNo) FROM odeme"_s).toInt(), 2 * N);
+    }
+
     // A failing step leaves nothing behind: no half plan, no payment without cash.
     void allOrNothing_data()
     {
         QTest::addColumn<QString>("trigger");
-        QTest::addColumn<bool>("pesinat");
+        QTest::addColumn<int>("pesinat");
         QTest::newRow("third instalment fails")
             << u"CREATE TRIGGER odeme_fail BEFORE INSERT ON odeme FOR EACH ROW "
                "IF NEW.OTaksitNo = 3 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bozuk'; END IF"_s
-            << false;
+            << 0;
         QTest::newRow("cash row of the down payment fails")
             << u"CREATE TRIGGER kasa_fail BEFORE INSERT ON kasa FOR EACH ROW "
                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bozuk'"_s
-            << true;
+            << 1;
+        // the whole plan: an instalment failing takes the down payment and its cash
+        // row back with it
+        QTest::newRow("whole plan, an instalment fails")
+            << u"CREATE TRIGGER odeme_fail BEFORE INSERT ON odeme FOR EACH ROW "
+               "IF NEW.OTaksitNo = 4 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bozuk'; END IF"_s
+            << 2;
     }
     void allOrNothing()
     {
         QFETCH(QString, trigger);
-        QFETCH(bool, pesinat);
+        QFETCH(int, pesinat);
         const int id = kursiyerEkle();
         TestDb::exec(m_db, trigger);
         const TaksitPlaniGirdisi g = plan("1000", "100", 4);
         QString error;
-        if (pesinat)
+        if (pesinat == 2)
+            QVERIFY(!TaksitPlani::planiKaydet(m_db, id, g, true, u"ayse"_s, &error));
+        else if (pesinat == 1)
             QVERIFY(!TaksitPlani::pesinatiKaydet(m_db, id, g, u"ayse"_s, &error));
         else
             QVERIFY(!TaksitPlani::taksitleriKaydet(m_db, id, g, &error));
@@ -284,6 +445,7 @@ private Q_SLOTS:
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme"_s).toInt(), 0);
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM kasa"_s).toInt(), 0);
         QCOMPARE(scalar(u"SELECT TaksitSayisi FROM kursiyerler"_s).toInt(), 0);
+        QCOMPARE(Money::fromVariant(scalar(u"SELECT Pesinat FROM kursiyerler"_s)), Money());
     }
 };
 

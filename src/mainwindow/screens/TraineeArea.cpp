@@ -12,6 +12,7 @@
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "registration/Belgeler.h"
+#include "registration/screens/KayitDigerSayfasi.h"
 #include "registration/screens/KursiyerOdemeAlani.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/ReportComponent.h"
@@ -375,6 +376,9 @@ Tkpx_Kayit_Formu *TraineeArea::form()
     parcalar.grupSec = [this](Tkpx_Kayit_Formu &) { return picker()->pickGroup(); };
     m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
     connect(m_form, &Tkpx_Kayit_Formu::adayGorusmesiEkleIstendi, this, &TraineeArea::addCandidateInterview);
+    if (auto *odeme = m_form->findChild<KursiyerOdemeAlani *>())
+        odeme->planKomutlariniBagla(m_form->diger()->taksitle(), m_form->taksitlendirAction(),
+                                    m_form->kaydetAction());
     return m_form;
 }
 

@@ -2,10 +2,14 @@
 
 #include "data/DataModule.h"
 #include "finance/screens/TForm_kasa.h"
+#include "registration/KayitListeleri.h"
 #include "registration/screens/TaksitOdemePaneli.h"
+#include "registration/screens/TfrmTaksitlendirme.h"
 #include "session/Oturum.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +39,7 @@ TaksitOdemePaneli *KursiyerOdemeAlani::panel() const
 
 void KursiyerOdemeAlani::kursiyerDegisti()
 {
+    komutlariGuncelle();
     Dataset *k = m_dm.ZQuery_Kursiyerler;
     bool ok = false;
     const int id = k->isOpen() && k->currentRow() >= 0 && k->state() != Dataset::State::Insert
@@ -43,6 +48,9 @@ void KursiyerOdemeAlani::kursiyerDegisti()
     const int yeni = ok ? id : -1;
     if (yeni == m_kursiyerId && (m_panel || yeni < 0))
         return;
+    // a payment typed for the trainee being left is stored, not dropped
+    if (m_panel && m_dm.ZQuery_Odeme->isEditing())
+        m_panel->kaydet();
     m_kursiyerId = yeni;
     delete m_panel;
     m_not->setVisible(yeni < 0);
@@ -52,5 +60,54 @@ void KursiyerOdemeAlani::kursiyerDegisti()
         connect(m_panel, &TaksitOdemePaneli::kasaHareketiIstendi, this, [this](int kasaId) {
             TForm_kasa::hareketiGoster(m_dm, kasaId, oturum().ayarKlasoru(), this);
         });
+    } else {
+        // the shared rows follow the trainee: a new one has none to show or print
+        m_dm.ZQuery_Odeme->close();
+        openTraineePayments(*m_dm.ZQuery_Odeme, QVariant());
     }
+}
+
+void KursiyerOdemeAlani::planKomutlariniBagla(QPushButton *taksitle, QAction *taksitlendir, QAction *kaydet)
+{
+    m_taksitle = taksitle;
+    m_taksitlendir = taksitlendir;
+    m_kaydet = kaydet;
+    if (taksitle)
+        connect(taksitle, &QPushButton::clicked, this, &KursiyerOdemeAlani::taksitlendir);
+    if (taksitlendir)
+        connect(taksitlendir, &QAction::triggered, this, &KursiyerOdemeAlani::taksitlendir);
+    komutlariGuncelle();
+}
+
+void KursiyerOdemeAlani::komutlariGuncelle()
+{
+    const Dataset *k = m_dm.ZQuery_Kursiyerler;
+    const bool satir = k->isOpen() && k->currentRow() >= 0;
+    if (m_taksitle)
+        m_taksitle->setEnabled(satir);
+    if (m_taksitlendir)
+        m_taksitlendir->setEnabled(satir);
+}
+
+void KursiyerOdemeAlani::taksitlendir()
+{
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (!k->isOpen() || k->currentRow() < 0)
+        return;
+    // the form's own save runs (group, checks, totals); a refused save has been reported
+    if (!k->endEdit())
+        return;
+    if (m_kaydet)
+        m_kaydet->setEnabled(false);
+    kursiyerDegisti();
+    if (m_panel) {
+        m_panel->taksitle();
+        return;
+    }
+    bool ok = false;
+    const int id = k->value(u"id"_s).toInt(&ok);
+    if (!ok)
+        return;
+    TfrmTaksitlendirme dlg(m_dm, id, this);
+    dlg.exec();
 }

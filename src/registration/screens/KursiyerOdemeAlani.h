@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class ReportComponent;
 class TDataModule1;
@@ -20,8 +22,16 @@ public:
 
     TaksitOdemePaneli *panel() const;
 
+    // The form's "Taksitle" button and "&Taksitlendir" command open the plan of the
+    // current trainee; its "Kaydet" is turned off once the trainee row is posted.
+    void planKomutlariniBagla(QPushButton *taksitle, QAction *taksitlendir, QAction *kaydet);
+    // Posts the trainee row when it is being edited or added (so a new trainee gets
+    // its number), then opens the instalment plan.
+    void taksitlendir();
+
 private:
     void kursiyerDegisti();
+    void komutlariGuncelle();
 
     TDataModule1 &m_dm;
     ReportComponent &m_report;
@@ -29,4 +39,7 @@ private:
     QLabel *m_not;
     QPointer<TaksitOdemePaneli> m_panel;
     int m_kursiyerId = -1;
+    QPointer<QPushButton> m_taksitle;
+    QPointer<QAction> m_taksitlendir;
+    QPointer<QAction> m_kaydet;
 };

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Money.h"
 #include "registration/KayitListeleri.h"
+#include "registration/KursiyerBakiyesi.h"
 #include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
 #include "registration/screens/MakbuzYazici.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -203,6 +205,9 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     lay->addWidget(m_bakiye);
     m_grid->loadLayout(odemeDuzeni());
 
+    // Leaving a row with a typed payment stores it as "Kaydet" does, cash row and
+    // totals with it; when that fails the cursor stays on the row.
+    m_odeme->setPendingEditHandler([this](Dataset &) { return satiriSakla(false); });
     connect(m_odeme, &Dataset::stateChanged, this, &TaksitOdemePaneli::durumlariGuncelle);
     connect(m_odeme, &Dataset::currentRowChanged, this, &TaksitOdemePaneli::durumlariGuncelle);
     durumlariGuncelle();
@@ -213,7 +218,8 @@ TaksitOdemePaneli::~TaksitOdemePaneli()
 {
     m_grid->saveLayout(odemeDuzeni());
     m_faturaGrid->saveLayout(faturaDuzeni());
-    if (m_odeme && m_odeme->isEditing())
+    m_odeme->setPendingEditHandler({});
+    if (m_odeme->isEditing())
         m_odeme->cancel();
 }
 
@@ -345,6 +351,9 @@ void TaksitOdemePaneli::fiyatMiktarDegisti()
 
 void TaksitOdemePaneli::taksitle()
 {
+    // a typed payment is stored before the plan reloads the rows
+    if (!kaydet())
+        return;
     TfrmTaksitlendirme dlg(m_dm, m_kursiyerId, this);
     dlg.exec();
     m_odeme->refresh();
@@ -361,6 +370,11 @@ void TaksitOdemePaneli::taksitEkle()
 
 bool TaksitOdemePaneli::kaydet()
 {
+    return satiriSakla(true);
+}
+
+bool TaksitOdemePaneli::satiriSakla(bool tumunuYenile)
+{
     if (!m_odeme->isEditing())
         return true;
     QString hata;
@@ -371,12 +385,26 @@ bool TaksitOdemePaneli::kaydet()
             AppMessages::error(hata, QString(), this);
         return false;
     }
-    m_odeme->refresh();
-    bakiyeyiGoster();
     if (!r->ok) {
+        // a new row went back with the failed save; an edited one is in the editor again
+        if (!m_odeme->isEditing()) {
+            if (tumunuYenile)
+                m_odeme->refresh();
+            else
+                QTimer::singleShot(0, m_odeme, [o = m_odeme] {
+                    if (!o->isEditing())
+                        o->refresh();
+                });
+        }
         AppMessages::error(r->hata, QString(), this);
         return false;
     }
+    // Only this row changed: while the cursor is leaving it, the others stay as they are.
+    if (tumunuYenile)
+        m_odeme->refresh();
+    else
+        m_odeme->reloadCurrentRow();
+    bakiyeyiGoster();
     const QString mesaj = r->mesaj();
     if (!mesaj.isEmpty()) {
         if (r->kasa == TahsilatSonucu::Kasa::Bulunamadi)
@@ -409,9 +437,13 @@ void TaksitOdemePaneli::iptal()
 void TaksitOdemePaneli::yenile()
 {
     QString hata;
-    if (!TaksitPlani::toplamlariHesapla(m_dm.database(), m_kursiyerId, &hata))
+    if (!KursiyerBakiyesi::storeFromRows(m_dm.database(), m_kursiyerId, &hata))
         AppMessages::error(hata, QString(), this);
     m_odeme->refresh();
+    // the trainee row shows the totals just stored, unless it is being edited
+    Dataset *k = m_dm.ZQuery_Kursiyerler;
+    if (k->isOpen() && k->currentRow() >= 0 && k->value(u"id"_s).toInt() == m_kursiyerId)
+        k->reloadCurrentRow();
     bakiyeyiGoster();
 }
 

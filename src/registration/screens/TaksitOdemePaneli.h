@@ -49,6 +49,9 @@ private:
     void durumlariGuncelle();
     void bakiyeyiGoster();
     void fiyatMiktarDegisti();
+    // Stores the row being edited with its payment; the whole list is read again, or
+    // only that row while the cursor is leaving it.
+    bool satiriSakla(bool tumunuYenile);
 
     TDataModule1 &m_dm;
     ReportComponent &m_report;

@@ -153,27 +153,22 @@ void TfrmTaksitlendirme::planYap()
         AppMessages::warning(hata, QString(), this);
         return;
     }
-    QSqlDatabase db = m_dm.database();
-    if (g.pesinat > Money() && AppMessages::ask(TaksitPlani::pesinatSorusu(g.pesinat),
-                                                MessageSink::Icon::Warning, QString(), this)) {
-        const auto kasaId = TaksitPlani::pesinatiKaydet(db, m_kursiyerId, g, m_dm.session().GirisAdi, &hata);
-        if (!kasaId) {
-            AppMessages::error(hata, QString(), this);
-            return;
-        }
-        if (m_dm.ZQuery_Odeme->isOpen())
-            m_dm.ZQuery_Odeme->refresh();
+    // asked first: the down payment, its cash row and the instalments are then
+    // stored together, so "Tamam" pressed again after a failure stores nothing twice
+    const bool pesinatKasaya =
+        g.pesinat > Money() &&
+        AppMessages::ask(TaksitPlani::pesinatSorusu(g.pesinat), MessageSink::Icon::Warning, QString(), this);
+    const std::optional<int> kasaId = TaksitPlani::planiKaydet(m_dm.database(), m_kursiyerId, g,
+                                                               pesinatKasaya, m_dm.session().GirisAdi, &hata);
+    if (!kasaId) {
+        AppMessages::error(hata, QString(), this);
+        return;
+    }
+    if (m_dm.ZQuery_Odeme->isOpen())
+        m_dm.ZQuery_Odeme->refresh();
+    if (*kasaId > 0)
         AppMessages::info(u"Peşinat Kasaya eklendi Kasa ID: "_s + QString::number(*kasaId),
                           u"Kasa Tahsilat Girişi"_s, this);
-    }
-    if (g.taksitSayisi > 0) {
-        if (!TaksitPlani::taksitleriKaydet(db, m_kursiyerId, g, &hata)) {
-            AppMessages::error(hata, QString(), this);
-            return;
-        }
-        if (m_dm.ZQuery_Odeme->isOpen())
-            m_dm.ZQuery_Odeme->refresh();
-    }
     m_kapanabilir = true;
     accept();
 }

@@ -88,14 +88,14 @@ void Tkpx_Kayit_Formu::gosterildi()
     m_kimlik->kurumAdlariniUygula(*m_dm.ZQuery_Kurum);
     resimAra();
 
-    // Stored totals follow the computed ones; only while balances are computed.
+    // Stored totals follow the rows as the database holds them now, never figures
+    // computed when the list was opened; only while balances are computed.
     Dataset *k = m_dm.ZQuery_Kursiyerler;
     if (m_dm.session().otomatikBakiye() && k->currentRow() >= 0 && k->state() == Dataset::State::Browse) {
-        k->edit();
-        k->setValue(u"OdenenKursUcreti"_s, k->value(u"calc2ToplamOdenen"_s));
-        k->setValue(u"ToplamKursUcreti"_s, k->value(u"calc2ToplamUcret"_s));
-        if (!k->post())
-            k->cancel();
+        QString error;
+        if (!KursiyerBakiyesi::storeFromRows(m_dm.database(), k->value(u"id"_s), &error))
+            AppMessages::error(error, QString(), this);
+        k->reloadCurrentRow();
     }
     basligiAyarla();
 }
@@ -392,8 +392,7 @@ void Tkpx_Kayit_Formu::odemeleriYukle()
     const Dataset *k = m_dm.ZQuery_Kursiyerler;
     const QVariant id = k->currentRow() >= 0 ? k->value(u"id"_s) : QVariant();
     m_diger->odemeAlani()->setVisible(!id.isNull());
-    if (id.isNull())
-        return;
+    // a row not yet stored has no payments: never the previous trainee's
     m_dm.ZQuery_Odeme->close();
     openTraineePayments(*m_dm.ZQuery_Odeme, id);
 }
