@@ -10,7 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-TDataModule1::TDataModule1(QObject *parent) : QObject(parent), m_connectionName(QString::fromLatin1(ConnectionName))
+TDataModule1::TDataModule1(QObject *parent)
+    : QObject(parent), m_connectionName(QString::fromLatin1(ConnectionName))
 {
     m_sink = &m_silent;
     m_session = &m_ownSession;
@@ -153,8 +154,8 @@ void TDataModule1::createTableDatasets()
     ZQuery_Carinin_Kasasi = make(u"ZQuery_Carinin_Kasasi"_s, u"SELECT * from kasa"_s);
     ZQuery_Fatura = make(u"ZQuery_Fatura"_s, u"select * from kpx_fatura_hareket"_s);
     ZQuery_Fatura_Hareket = make(u"ZQuery_Fatura_Hareket"_s, u"select * from kpx_fatura_hareket_detay"_s);
-    ZQuery_Max_Fatura_No =
-        make(u"ZQuery_Max_Fatura_No"_s, u"SELECT Max(fatura_belge_no) AS EnBuyukDeger FROM kpx_fatura_hareket"_s);
+    ZQuery_Max_Fatura_No = make(u"ZQuery_Max_Fatura_No"_s,
+                                u"SELECT Max(fatura_belge_no) AS EnBuyukDeger FROM kpx_fatura_hareket"_s);
     ZQuery_Urunler = make(u"ZQuery_Urunler"_s, u"Select * from urunler"_s);
     ZQueryOdemeTurleri = make(u"ZQueryOdemeTurleri"_s, u"Select * from odeme_turu"_s);
     ZQuery_Araclar = make(u"ZQuery_Araclar"_s, u"Select * from araclar"_s);
@@ -173,7 +174,8 @@ void TDataModule1::createTableDatasets()
     ZQueryAdaylarGorusmeler->setMaster(ZQueryAdaylar, u"id"_s, u"adaylar_id"_s);
     ZQuery_firmalar = make(u"ZQuery_firmalar"_s, u"select * from firmalar"_s);
     ZQuery_firmalar_teklif = make(u"ZQuery_firmalar_teklif"_s, u"select * from firmalar_teklif"_s);
-    ZQuery_firmalar_teklif_detay = make(u"ZQuery_firmalar_teklif_detay"_s, u"select * from firmalar_teklif_detay"_s);
+    ZQuery_firmalar_teklif_detay =
+        make(u"ZQuery_firmalar_teklif_detay"_s, u"select * from firmalar_teklif_detay"_s);
     ZQuery_firmalar_teklif_detay->setMaster(ZQuery_firmalar_teklif, u"id"_s, u"firmalar_teklif_id"_s);
     ZQuery_Sorgu3 = make(u"ZQuery_Sorgu3"_s, QString());
     ZQuerySorgu2 = make(u"ZQuerySorgu2"_s, QString());
@@ -181,27 +183,35 @@ void TDataModule1::createTableDatasets()
 
     // Lookup columns
     ZQuery_Kursiyerler->addLookupField(u"lkp_Programi"_s, u"KursiyerGrupProgrami"_s, ZQuery_Grpprog,
-                                       u"GrupProgramiKNo"_s, u"GrupProgrami"_s);
+                                       u"GrupProgramiKNo"_s, u"GrupProgrami"_s, u"Grup Programı"_s);
     ZQuery_Kursiyerler->addLookupField(u"lkp_Grubu"_s, u"KursiyerGrupDevresi"_s, ZQuery_GrpDevre,
                                        u"GrupDevresiKno"_s, u"GrupDevresi"_s, u"Grubu Text"_s);
     ZQuery_Grublar->addLookupField(u"lkp_Ogretmen"_s, u"GResmiOgretmen"_s, ZQuery_Ogretmen, u"id"_s, u"OAd"_s,
                                    u"Öğretmen Adı"_s);
     ZQuery_Grublar->addLookupField(u"lkp_Grup_Adi"_s, u"GProgrami"_s, ZQuery_Grpprog, u"GrupProgramiKNo"_s,
-                                   u"GrupProgrami"_s);
+                                   u"GrupProgrami"_s, u"Grup Adı"_s);
     ZQuery_Grublar->addLookupField(u"lkp_Devresi"_s, u"Devresi"_s, ZQuery_GrpDevre, u"GrupDevresiKno"_s,
-                                   u"GrupDevresi"_s);
+                                   u"GrupDevresi"_s, u"Grup Devresi"_s);
     ZQuery_Grub_Baski_Bilgi_Al->addLookupField(u"lkp_Kisa_Ad_Devresi"_s, u"GKisaAdDevresi"_s, ZQuery_GrpDevre,
-                                               u"GrupDevresiKno"_s, u"GrupKisaAdDevresi"_s);
+                                               u"GrupDevresiKno"_s, u"GrupKisaAdDevresi"_s,
+                                               u"Grup Kısa Ad Devresi"_s);
 
     // Computed columns
     const QMetaType money = QMetaType::fromType<Money>();
-    for (const char *n : {"calc2ToplamUcret", "calc2ToplamOdenen", "calc2ToplamKalan", "calc2AcilOdenmesiGereken"})
-        ZQuery_Kursiyerler->addComputedField(QString::fromLatin1(n), money);
+    for (const auto &[n, label] : {std::pair{u"calc2ToplamUcret"_s, u"Toplam Ücret"_s},
+                                   std::pair{u"calc2ToplamOdenen"_s, u"Toplam Ödenen"_s},
+                                   std::pair{u"calc2ToplamKalan"_s, u"Toplam Kalan"_s},
+                                   std::pair{u"calc2AcilOdenmesiGereken"_s, u"Acil Ödenmesi Gereken"_s}})
+        ZQuery_Kursiyerler->addComputedField(n, money, label);
     ZQuery_Kursiyerler->addComputedField(u"calc_ToplamBakiye"_s, money, u"Toplam Bakiye"_s);
-    for (const char *n : {"calcBorc", "calcAlacak", "calcBakiyee", "calcBakiye"})
-        ZQuery_Ogretmen->addComputedField(QString::fromLatin1(n), money);
-    for (const char *n : {"calcBorc", "calcAlacak", "calcBakiye"})
-        ZQuery_firmalar->addComputedField(QString::fromLatin1(n), money);
+    for (const auto &[n, label] :
+         {std::pair{u"calcBorc"_s, u"Toplam Borç"_s}, std::pair{u"calcAlacak"_s, u"Toplam Alacak"_s},
+          std::pair{u"calcBakiyee"_s, u"Toplam Bakiye"_s}, std::pair{u"calcBakiye"_s, u"Bakiye"_s}})
+        ZQuery_Ogretmen->addComputedField(n, money, label);
+    for (const auto &[n, label] :
+         {std::pair{u"calcBorc"_s, u"Borç"_s}, std::pair{u"calcAlacak"_s, u"Alacak"_s},
+          std::pair{u"calcBakiye"_s, u"Bakiye"_s}})
+        ZQuery_firmalar->addComputedField(n, money, label);
 }
 
 QList<QPair<QString, Dataset *>> TDataModule1::reportWrappers() const

@@ -54,30 +54,47 @@ void TDataModule1::createListDatasets()
     for (Dataset *d :
          {RPTQuerySinavaGirecekKursiyerler, ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi}) {
         d->addLookupField(u"GProgramiText"_s, u"GProgrami"_s, ZQuery_Grpprog, u"GrupProgramiKNo"_s,
-                          u"GrupProgrami"_s);
+                          u"GrupProgrami"_s, u"Grup Programı"_s);
         d->addLookupField(u"GDevreKisaAdText"_s, u"GKisaAdDevresi"_s, ZQuery_GrpDevre, u"GrupDevresiKno"_s,
-                          u"GrupKisaAdDevresi"_s);
+                          u"GrupKisaAdDevresi"_s, u"Grup Kısa Ad Devresi"_s);
     }
     for (Dataset *d : {ZQuerySertifikaAlmayaHakKazananlar, ZQueryKursaKatilimBelgesi})
-        d->addLookupField(u"GKonusu_TEXT"_s, u"GKonusu"_s, ZQuery_Konular, u"KKonusuKNo"_s, u"KKonusu"_s);
+        d->addLookupField(u"GKonusu_TEXT"_s, u"GKonusu"_s, ZQuery_Konular, u"KKonusuKNo"_s, u"KKonusu"_s,
+                          u"Konu Adı"_s);
     ZQuery_Taksitler_Carili->addLookupField(u"lkp_GrpDevre"_s, u"Devresi"_s, ZQuery_GrpDevre,
-                                            u"GrupDevresiKno"_s, u"GrupDevresi"_s);
+                                            u"GrupDevresiKno"_s, u"GrupDevresi"_s, u"Grup Devresi"_s);
     ZQuery_Taksitler_Carili->addLookupField(u"lkp_Programi"_s, u"GProgrami"_s, ZQuery_Grpprog,
-                                            u"GrupProgramiKNo"_s, u"GrupProgrami"_s);
+                                            u"GrupProgramiKNo"_s, u"GrupProgrami"_s, u"Grup Programı"_s);
     ZQuery_Taksitler_Carili->addLookupField(u"lkp_Derse_Giren_Ogretmen"_s, u"GDerseGirenOgretmen"_s,
-                                            ZQuery_Ogretmen, u"id"_s, u"OAd"_s);
+                                            ZQuery_Ogretmen, u"id"_s, u"OAd"_s,
+                                            u"Derse Giren Öğretmen Adı"_s);
 
     // Computed columns
     const QMetaType text = QMetaType::fromType<QString>();
-    RPTQuerySinavaGirecekKursiyerler->addComputedField(u"HakHesapTXT"_s, QMetaType::fromType<int>());
-    ZQuerySertifikaAlmayaHakKazananlar->addComputedField(u"HakHesapTXT"_s, text);
+    RPTQuerySinavaGirecekKursiyerler->addComputedField(u"HakHesapTXT"_s, QMetaType::fromType<int>(),
+                                                       u"Sınav Hakkı"_s);
+    ZQuerySertifikaAlmayaHakKazananlar->addComputedField(u"HakHesapTXT"_s, text, u"Sınav Hakkı"_s);
     for (Dataset *d : {RPTQuerySinavaGirecekKursiyerler, ZQuerySertifikaAlmayaHakKazananlar}) {
-        d->addComputedField(u"NotTXT"_s, text);
-        d->addComputedField(u"KurumKoduTXT"_s, text);
-        d->addComputedField(u"SertifikaNo_TEXT"_s, text);
+        d->addComputedField(u"NotTXT"_s, text, u"Yazılı Notu"_s);
+        d->addComputedField(u"KurumKoduTXT"_s, text, u"Kurum Kodu"_s);
+        d->addComputedField(u"SertifikaNo_TEXT"_s, text, u"Program No"_s);
     }
-    ZQuery_Taksitler_Carili->addComputedField(u"KacGunGecikti"_s, QMetaType::fromType<int>());
+    ZQuery_Taksitler_Carili->addComputedField(u"KacGunGecikti"_s, QMetaType::fromType<int>(),
+                                              u"Kaç Gün Gecikti"_s);
     ZQuery_Sorgu->addComputedField(u"Kalan"_s, QMetaType::fromType<double>());
+
+    // Columns the queries make themselves; "Giren", "Kalan", "Alacak", "Adet" and "Fiyat"
+    // read as they are.
+    for (Dataset *d : {ZQueryStokMevcudu, ZQuery_Sorgu})
+        d->setFieldLabel(u"Cikan"_s, u"Çıkan"_s);
+    for (Dataset *d : {ZQueryCariEkstre, ZQueryCariEkstreEskiToplam}) {
+        d->setFieldLabel(u"IslemTarihi"_s, u"İşlem Tarihi"_s);
+        d->setFieldLabel(u"Borc"_s, u"Borç"_s);
+        d->setFieldLabel(u"IslemTuru"_s, u"İşlem Türü"_s);
+    }
+    ZQueryKutukDefteri->setFieldLabel(u"lkp_Grubu"_s, u"Devre No"_s);
+    ZQueryKutukDefteri->setFieldLabel(u"lkp_Programi"_s, u"Programı"_s);
+    ZQuery_Max_Fatura_No->setFieldLabel(u"EnBuyukDeger"_s, u"En Büyük Değer"_s);
 }
 
 void TDataModule1::attachListComputations()

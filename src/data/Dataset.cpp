@@ -168,6 +168,12 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
     const int n = rec.count();
     dataFields.clear();
     dataFields.reserve(n);
+    // Joined columns take their label from the table they come from.
+    QStringList labelTables = DatasetSql::tablesOf(m_sql);
+    if (!m_baseTable.isEmpty()) {
+        labelTables.removeAll(m_baseTable);
+        labelTables.prepend(m_baseTable);
+    }
     QList<QMetaType> types;
     for (int i = 0; i < n; ++i) {
         Field f;
@@ -175,8 +181,7 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
         f.type = rec.field(i).metaType();
         if (f.type.id() == QMetaType::Double)
             f.type = QMetaType::fromType<Money>();
-        if (!m_baseTable.isEmpty())
-            f.label = Schema::label(m_baseTable, f.name);
+        f.label = m_fieldLabels.value(f.name, Schema::label(labelTables, f.name));
         dataFields.append(f);
         types.append(rec.field(i).metaType());
     }

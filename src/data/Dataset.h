@@ -75,6 +75,8 @@ public:
     void addLookupField(const QString &name, const QString &keyField, Dataset *lookup,
                         const QString &lookupKeyField, const QString &resultField,
                         const QString &label = QString());
+    // Caption of a column the query makes itself ("SUM(x) AS Giren"), which no table labels.
+    void setFieldLabel(const QString &name, const QString &label) { m_fieldLabels.insert(name, label); }
     void setMaster(Dataset *master, const QString &masterKeyField, const QString &linkField);
     Dataset *master() const { return m_master; }
 
@@ -230,8 +232,9 @@ private:
     QString m_keyField;
     bool m_baseTableExplicit = false;
 
-    QList<Field> m_fields;      // data fields, then computed and lookup
-    QList<Field> m_extraFields; // declared computed and lookup fields
+    QList<Field> m_fields;                 // data fields, then computed and lookup
+    QList<Field> m_extraFields;            // declared computed and lookup fields
+    QHash<QString, QString> m_fieldLabels; // by field name, for columns the query makes
     mutable QHash<QString, int> m_fieldIndex;
     QList<StoredRow> m_rows;
     // Computed values apart from the packed rows, computedCount() a row, so filling

@@ -3,8 +3,10 @@
 
 #include "data/DatasetSql.h"
 #include "data/Money.h"
+#include "data/Schema.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,19 @@ QString quoted(const QString &identifier)
     QString s = identifier;
     s.replace(u'`', u"``"_s);
     return u'`' + s + u'`';
+}
+
+QStringList tablesOf(const QString &sql)
+{
+    static const QRegularExpression named(u"\\b(?:from|join)\\s+`?([A-Za-z_][A-Za-z0-9_]*)`?"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (auto it = named.globalMatch(sql); it.hasNext();) {
+        const TableDef *t = Schema::table(it.next().capturedView(1));
+        if (t && !out.contains(t->name))
+            out.append(t->name);
+    }
+    return out;
 }
 
 // Named parameters become positional ones here, so one name may stand in several

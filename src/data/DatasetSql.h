@@ -13,5 +13,7 @@ namespace DatasetSql {
 QString toPositional(const QString &sql, QStringList &names);
 // A table or column name quoted for MariaDB.
 QString quoted(const QString &identifier);
+// Tables of this program named after FROM or JOIN, in order of appearance, each once.
+QStringList tablesOf(const QString &sql);
 
 } // namespace DatasetSql

@@ -31,7 +31,7 @@ constexpr int CurrentVersion = 3;
 
 TableDef versionTable()
 {
-    ColumnDef v = SchemaTables::required(SchemaTables::integer(u"version"_s));
+    ColumnDef v = SchemaTables::required(SchemaTables::integer(u"version"_s, u"Sürüm"_s));
     return SchemaTables::table(u"schema_version"_s, {}, {v});
 }
 
@@ -108,6 +108,49 @@ qsizetype characterCount(const QString &s)
     return n;
 }
 
+// Every column by its name in lower case, with the lower-case name of its table, in
+// table order: the labels of joined queries are looked up here for each field read.
+using SchemaColumnsByName = QHash<QString, QList<QPair<QString, const ColumnDef *>>>;
+
+const SchemaColumnsByName &schemaColumnsByName()
+{
+    static const SchemaColumnsByName byName = [] {
+        SchemaColumnsByName h;
+        for (const TableDef &t : tables())
+            for (const ColumnDef &c : t.columns)
+                h[c.name.toLower()].append({t.name.toLower(), &c});
+        return h;
+    }();
+    return byName;
+}
+
+// Label of `column` in the first of `tables` that has it with one; empty when none.
+// Without tables, any table that has it.
+QString labelAmongTables(const QStringList &tables, const QString &column, int skip = 0)
+{
+    const auto it = schemaColumnsByName().constFind(column.toLower());
+    if (it == schemaColumnsByName().cend())
+        return {};
+    if (tables.isEmpty()) {
+        for (const auto &[table, def] : *it)
+            if (!def->label.isEmpty())
+                return def->label;
+        return {};
+    }
+    for (const QString &t : tables) {
+        const QString lower = t.toLower();
+        for (const auto &[table, def] : *it) {
+            if (table != lower)
+                continue;
+            if (skip-- > 0)
+                break;
+            if (!def->label.isEmpty())
+                return def->label;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int version()
@@ -139,6 +182,17 @@ QString label(QStringView tableName, QStringView columnName)
     if (c && !c->label.isEmpty())
         return c->label;
     return c ? c->name : columnName.toString();
+}
+
+QString label(const QStringList &tables, QStringView column)
+{
+    const QString name = column.toString();
+    QString found = labelAmongTables(tables, name);
+    if (found.isEmpty())
+        found = labelAmongTables({}, name);
+    if (found.isEmpty() && name.endsWith(u"_1"_s) && name.size() > 2)
+        found = labelAmongTables(tables, name.chopped(2), 1);
+    return found.isEmpty() ? name : found;
 }
 
 QVariant fitToColumn(const ColumnDef &column, const QVariant &value)

@@ -62,6 +62,11 @@ const TableDef *table(QStringView name);
 const ColumnDef *column(QStringView table, QStringView column);
 // Display label of a column; the column's own name when it has none.
 QString label(QStringView table, QStringView column);
+// Label of a column of a query over `tables` (the table it writes first, then those it
+// reads): the first of them that has the column, else any table that has it; a name
+// the query read as "name_1" because an earlier table took "name" gets the label of
+// the later table. The column's own name when none has it.
+QString label(const QStringList &tables, QStringView column);
 // Cuts text to the column's length in characters (as MariaDB counts them, never
 // splitting a surrogate pair); null and non-text values pass unchanged.
 QVariant fitToColumn(const ColumnDef &column, const QVariant &value);

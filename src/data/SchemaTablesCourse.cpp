@@ -9,13 +9,13 @@ namespace {
 QList<ColumnDef> grubColumns()
 {
     QList<ColumnDef> c{
-        autoKey(u"GKNo"_s),
-        integer(u"Devresi"_s),
+        autoKey(u"GKNo"_s, u"Grup No"_s),
+        integer(u"Devresi"_s, u"Devre No"_s),
         integer(u"GKisaAdDevresi"_s, u"Devre Kısa Adı"_s),
         integer(u"GProgrami"_s, u"Programı"_s),
         integer(u"GKMiktari"_s, u"Miktarı"_s),
         integer(u"GKonusu"_s, u"Konusu"_s),
-        decimal(u"GIEAKU"_s),
+        decimal(u"GIEAKU"_s, u"Grup Değeri"_s),
         date(u"GKursBaslamaTarihi"_s, u"Kurs Başlama Tarihi"_s),
         date(u"GKursBitisTarihi"_s, u"Kurs Bitiş Tarihi"_s),
         text(u"GDersDersBitisTarihi"_s, 20, u"Ders Bitiş Tarihi"_s),
@@ -88,7 +88,7 @@ QList<ColumnDef> kurumColumns()
         text(u"KurumKMakbuzSeri"_s, 5, u"Makbuz Seri"_s),
         integer(u"KurumKMakbuzNo"_s, u"Makbuz No"_s),
         integer(u"SertifikaNo"_s, u"Sertifika No"_s),
-        integer(u"KTeklifNo"_s),
+        integer(u"KTeklifNo"_s, u"Teklif No"_s),
         text(u"SMS_Kurum_Bilgisi"_s, 50, u"SMS Kurum Bilgisi"_s),
     };
     return c;
@@ -100,7 +100,7 @@ QList<TableDef> course()
 {
     const QStringList id{u"id"_s};
     QList<ColumnDef> sinav{
-        autoKey(u"SAdiKno"_s),
+        autoKey(u"SAdiKno"_s, u"Sınav No"_s),
         text(u"SAdi"_s, 30, u"Sınav Adı"_s),
         date(u"SBaslamaTarihi"_s, u"Sınav Başlama Tarihi"_s),
         date(u"SBitisTarihi"_s, u"Sınav Bitiş Tarihi"_s),
@@ -116,7 +116,7 @@ QList<TableDef> course()
               }),
         table(u"grpdevre"_s, {u"GrupDevresiKno"_s},
               {
-                  autoKey(u"GrupDevresiKno"_s),
+                  autoKey(u"GrupDevresiKno"_s, u"Devre No"_s),
                   text(u"GrupDevresi"_s, 20, u"Grup Devresi"_s),
                   text(u"GrupKisaAdDevresi"_s, 20, u"Grup Kısa Ad Devresi"_s),
               }),
@@ -152,8 +152,8 @@ QList<TableDef> course()
         // of their own.
         table(u"ogretmen_yapilan_odemeler"_s, id,
               {
-                  autoKey(u"id"_s),
-                  integer(u"ogretmen_id"_s),
+                  autoKey(u"id"_s, u"Kayıt No"_s),
+                  integer(u"ogretmen_id"_s, u"Öğretmen No"_s),
                   date(u"tarih"_s, u"Tarih"_s),
                   decimal(u"odenen"_s, u"Ödenen"_s),
                   text(u"aciklama"_s, 40, u"Açıklama"_s),
@@ -163,7 +163,7 @@ QList<TableDef> course()
         // rows are appended from a grid that shows only the name
         table(u"unite_sinav_adlari"_s, id,
               {
-                  autoKey(u"id"_s),
+                  autoKey(u"id"_s, u"Kayıt No"_s),
                   text(u"unite_sinav_adi"_s, 20, u"Ünite - Sınav Adı"_s),
               }),
         table(u"kurum"_s, id, kurumColumns()),
@@ -183,7 +183,7 @@ QList<TableDef> course()
               }),
         table(u"araclar"_s, id,
               {
-                  autoKey(u"id"_s),
+                  autoKey(u"id"_s, u"Araç No"_s),
                   text(u"tanim"_s, 20, u"Tanım"_s),
                   text(u"plaka"_s, 20, u"Plaka"_s),
                   text(u"marka"_s, 20, u"Marka"_s),
@@ -196,14 +196,14 @@ QList<TableDef> course()
               }),
         table(u"sys_var"_s, {u"sys_name"_s},
               {
-                  required(text(u"sys_name"_s, 250)),
-                  text(u"sys_value"_s, 250),
+                  required(text(u"sys_name"_s, 250, u"Tanım Adı"_s)),
+                  text(u"sys_value"_s, 250, u"Tanım Değeri"_s),
               }),
         // A login name identifies one user exactly (case and all); rows are still written
         // by a key of their own, which older databases lacked.
         table(u"opduser"_s, id,
               {
-                  autoKey(u"id"_s),
+                  autoKey(u"id"_s, u"Kullanıcı No"_s),
                   required(exactText(u"loginname"_s, 250, u"Kullanıcı Adı"_s)),
                   text(u"name"_s, 250, u"Adı Soyadı"_s),
                   text(u"password"_s, 250, u"Şifre"_s),

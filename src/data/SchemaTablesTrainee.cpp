@@ -11,8 +11,8 @@ QList<ColumnDef> kursiyerlerColumns()
     QList<ColumnDef> c{
         // Identity and group placement
         autoKey(u"id"_s, u"ID"_s),
-        integer(u"GrupKayitNo"_s),
-        integer(u"SiraNo"_s),
+        integer(u"GrupKayitNo"_s, u"Grup Kayıt No"_s),
+        integer(u"SiraNo"_s, u"Sıra No"_s),
         integer(u"OgrenciKayitNo"_s, u"Öğrenci Kayıt No"_s),
         integer(u"KursiyerGrupProgrami"_s, u"Kursiyer Grup Programı"_s),
         integer(u"KursiyerGrupDevresi"_s, u"Kursiyer Grup Devresi"_s),
@@ -22,8 +22,8 @@ QList<ColumnDef> kursiyerlerColumns()
         text(u"KursDurumuKesinGecici"_s, 10, u"Kurs Durumu Kesin-Gecici"_s),
         date(u"Kurs_Baslama_Tarihi"_s, u"Kurs Başlama Tarihi"_s),
         date(u"Kurs_Bitis_Tarihi"_s, u"Kurs Bitiş Tarihi"_s),
-        date(u"KayitTarihi"_s),
-        text(u"Ekleyen_Kullanici"_s, 20),
+        date(u"KayitTarihi"_s, u"Kayıt Tarihi"_s),
+        text(u"Ekleyen_Kullanici"_s, 20, u"Ekleyen Kullanıcı"_s),
 
         // Identity card
         text(u"CuzdanTCKimlikNo"_s, 11, u"TC Kimlik No"_s),
@@ -52,9 +52,9 @@ QList<ColumnDef> kursiyerlerColumns()
         date(u"CuzdanVerilisTarihi"_s, u"Cüzdan Veriliş Tarihi"_s),
 
         // Contact, schooling and other personal data
-        text(u"Mezuniyeti"_s, 20),
+        text(u"Mezuniyeti"_s, 20, u"Öğrenimi"_s),
         text(u"OkuduguOkul"_s, 200, u"Okuduğu Okul"_s),
-        text(u"OkuduguOkulSinifi"_s, 40),
+        text(u"OkuduguOkulSinifi"_s, 40, u"Seviyesi - Sınıfı"_s),
         text(u"EvAdresi"_s, 150, u"Ev Adresi"_s),
         text(u"IsAdresi"_s, 150, u"İş Adresi"_s),
         text(u"TebligatAdresi"_s, 2, u"Tebligat Adresi"_s),
@@ -65,17 +65,17 @@ QList<ColumnDef> kursiyerlerColumns()
         text(u"IsTel1"_s, 15, u"Is Tel 1"_s),
         text(u"IsTel2"_s, 15, u"Is Tel 2"_s),
         text(u"EmailAdresi"_s, 40, u"Email Adresi"_s),
-        text(u"VeliAdiSoyadi"_s, 50),
-        text(u"VeliCepTel1"_s, 15),
-        text(u"Veli_CuzdanTCKimlikNo"_s, 11),
-        text(u"CalismaDurumu"_s, 10),
+        text(u"VeliAdiSoyadi"_s, 50, u"Veli Adı Soyadı"_s),
+        text(u"VeliCepTel1"_s, 15, u"Veli Cep Tel 1"_s),
+        text(u"Veli_CuzdanTCKimlikNo"_s, 11, u"Veli TC Kimlik No"_s),
+        text(u"CalismaDurumu"_s, 10, u"Çalışma Durumu"_s),
         text(u"BiziNasilBuldu"_s, 20, u"Bizi Nasıl Buldu"_s),
-        text(u"Notlar"_s, 300),
-        text(u"GorusmeNotlari"_s, 300),
+        text(u"Notlar"_s, 300, u"Notlar"_s),
+        text(u"GorusmeNotlari"_s, 300, u"Görüşme Notları"_s),
     };
-    c += series(text(u"EkTanim"_s, 100), 1, 3);
+    c += series(text(u"EkTanim"_s, 100, u"Ek Tanım"_s), 1, 3);
     c += {
-        text(u"ResimYolu"_s, 300),
+        text(u"ResimYolu"_s, 300, u"Resim Yolu"_s),
 
         // Fee and payment summary
         decimal(u"ToplamKursUcreti"_s, u"Toplam Kurs Ücreti"_s),
@@ -84,10 +84,10 @@ QList<ColumnDef> kursiyerlerColumns()
         decimal(u"OdenenKursUcreti"_s, u"Ödenen Kurs Ücreti"_s),
         decimal(u"KalanBakiye"_s, u"Kalan Bakiye"_s),
         text(u"SenetIcinNot"_s, 100, u"Senet İçin Not"_s),
-        text(u"OdemeTuru"_s, 15),
-        text(u"OdemeTuruDetay"_s, 20),
-        text(u"SaatlikMi"_s, 5),
-        text(u"KurSayisi"_s, 15),
+        text(u"OdemeTuru"_s, 15, u"Ödeme Türü"_s),
+        text(u"OdemeTuruDetay"_s, 20, u"Ödeme Türü Detay"_s),
+        text(u"SaatlikMi"_s, 5, u"Saatlik Mi"_s),
+        text(u"KurSayisi"_s, 15, u"Kur Sayısı"_s),
         text(u"DevamEttigiSure_Saat"_s, 5, u"Devam Ettiği Süre (Saat)"_s),
         text(u"DevamEttigiSure_Gun"_s, 5, u"Devam Ettiği Süre (Gün)"_s),
         text(u"Fatura_No"_s, 20, u"Fatura No"_s),
@@ -95,11 +95,11 @@ QList<ColumnDef> kursiyerlerColumns()
         text(u"FaturaAdresi"_s, 100, u"Fatura Adresi"_s),
         text(u"FaturaVergiDairesi"_s, 30, u"Fatura Vergi Dairesi"_s),
         text(u"FaturaVergiNo"_s, 30, u"Fatura Vergi No"_s),
-        text(u"YasalTakipteMi"_s, 10),
+        text(u"YasalTakipteMi"_s, 10, u"Yasal Takipte Mi"_s),
     };
 
     // Documents, leaving and status flags
-    c += series(text(u"Evrak"_s, 5), 1, 10);
+    c += series(text(u"Evrak"_s, 5, u"Evrak"_s), 1, 10);
     c += {
         text(u"BirakmaNedeni"_s, 15, u"Bırakma Nedeni"_s),
         date(u"BirakmaTarihi"_s, u"Bırakma Tarihi"_s),
@@ -120,8 +120,8 @@ QList<ColumnDef> kursiyerlerColumns()
     c += series(integer(u"Yazili"_s, u"Yazılı"_s), 1, 5);
     c += series(integer(u"Uygulama"_s, u"Uygulama"_s), 1, 5);
     c += {
-        integer(u"Ortalama"_s),
-        text(u"Derece"_s, 6),
+        integer(u"Ortalama"_s, u"Ortalama"_s),
+        text(u"Derece"_s, 6, u"Derece"_s),
     };
     c += series(text(u"SinavKimligiDuzenlendiMi"_s, 5, u"Sınav Kimliği Düzenlendi Mi"_s), 1, 5);
     c += series(text(u"SinavKimliginiAldiMi"_s, 5, u"Sınav Kimliğini Aldı Mı"_s), 1, 5);
@@ -141,27 +141,27 @@ QList<ColumnDef> kursiyerlerColumns()
 
         // SMS state
         text(u"SmsGonderilsin"_s, 5, u"Sms Gönderilsin"_s),
-        text(u"SMS_HitapCumlesi"_s, 20),
+        text(u"SMS_HitapCumlesi"_s, 20, u"SMS Hitap Cümlesi"_s),
         text(u"SMS_Cift"_s, 5, u"2SMS"_s),
-        text(u"SMS_ID"_s, 20),
-        text(u"SMS_ILETIM"_s, 5),
+        text(u"SMS_ID"_s, 20, u"SMS ID"_s),
+        text(u"SMS_ILETIM"_s, 5, u"SMS İletim"_s),
 
         // Furniture order ("Mobilya" tab)
-        text(u"MDolapGovdeVeCinsi"_s, 100),
-        text(u"MKapakModeliVeCinsi"_s, 100),
-        text(u"MKapiModeliRengiVeCamModeli"_s, 100),
-        text(u"MLaminatParke"_s, 100),
-        text(u"MTezgahCinsi"_s, 100),
-        text(u"MCekmeceler"_s, 100),
-        text(u"MDolapKulpVeCamModeli"_s, 100),
-        text(u"MKapiKoluModeli"_s, 100),
-        text(u"MKirimYikim"_s, 100),
-        text(u"MTesisatMalzemesiVeIscilik"_s, 100),
-        text(u"MBataryaVeSpot"_s, 100),
-        text(u"MAraVeYerFayans"_s, 100),
-        text(u"MDiger"_s, 100),
-        date(u"MSiparisTarihi"_s),
-        date(u"MTeslimatTarihi"_s),
+        text(u"MDolapGovdeVeCinsi"_s, 100, u"Dolap Gövde Cinsi ve Rengi"_s),
+        text(u"MKapakModeliVeCinsi"_s, 100, u"Kapak Modeli ve Cinsi"_s),
+        text(u"MKapiModeliRengiVeCamModeli"_s, 100, u"Kapı Rengi modeli ve Cam Modeli"_s),
+        text(u"MLaminatParke"_s, 100, u"Laminat Parke"_s),
+        text(u"MTezgahCinsi"_s, 100, u"Tezgah Cinsi"_s),
+        text(u"MCekmeceler"_s, 100, u"Çekmeceler"_s),
+        text(u"MDolapKulpVeCamModeli"_s, 100, u"Dolap Kulp ve Cam Modeli"_s),
+        text(u"MKapiKoluModeli"_s, 100, u"Kapı Kolu Modeli"_s),
+        text(u"MKirimYikim"_s, 100, u"Kırım Yıkım"_s),
+        text(u"MTesisatMalzemesiVeIscilik"_s, 100, u"Tesisat Malzemesi ve İşçilik"_s),
+        text(u"MBataryaVeSpot"_s, 100, u"Batarya ve Spot"_s),
+        text(u"MAraVeYerFayans"_s, 100, u"Ara ve Yer Fayans"_s),
+        text(u"MDiger"_s, 100, u"Diğer"_s),
+        date(u"MSiparisTarihi"_s, u"Sipariş Tarihi"_s),
+        date(u"MTeslimatTarihi"_s, u"Teslimat Tarihi"_s),
     };
     return c;
 }
@@ -170,31 +170,31 @@ QList<ColumnDef> kursiyerlerColumns()
 QList<ColumnDef> verilenKitaplarColumns()
 {
     return {
-        autoKey(u"id"_s),
-        integer(u"kursiyerler_id"_s),
-        text(u"stok_kodu"_s, 20),
-        text(u"stok_adi"_s, 70),
-        decimal(u"miktar"_s),
-        text(u"birimi"_s, 20),
-        decimal(u"birim_fiyati"_s),
-        decimal(u"kdvsiz_birim_fiyati"_s),
-        decimal(u"kdv"_s),
-        decimal(u"kdv_tutari"_s),
-        decimal(u"kdv_tutari_toplami"_s),
-        decimal(u"tutari"_s),
-        decimal(u"gc"_s),
-        text(u"cari_adi"_s, 70),
-        date(u"fatura_tarihi"_s),
-        text(u"cari_kodu"_s, 10),
-        text(u"depcode"_s, 10),
-        text(u"seri_no"_s, 30),
-        text(u"user_date_time"_s, 40),
-        text(u"depo_adi"_s, 20),
-        text(u"stok_giris_id"_s, 11),
-        decimal(u"kalem_yuzde_indirimi"_s),
-        decimal(u"indirimli_tutari"_s),
-        decimal(u"satir_toplami"_s),
-        text(u"ucreti_odendi_mi"_s, 5),
+        autoKey(u"id"_s, u"Kayıt No"_s),
+        integer(u"kursiyerler_id"_s, u"Kursiyer No"_s),
+        text(u"stok_kodu"_s, 20, u"Stok Kodu"_s),
+        text(u"stok_adi"_s, 70, u"Stok Adı"_s),
+        decimal(u"miktar"_s, u"Miktar"_s),
+        text(u"birimi"_s, 20, u"Birimi"_s),
+        decimal(u"birim_fiyati"_s, u"Birim Fiyatı"_s),
+        decimal(u"kdvsiz_birim_fiyati"_s, u"KDV'siz Birim Fiyatı"_s),
+        decimal(u"kdv"_s, u"KDV"_s),
+        decimal(u"kdv_tutari"_s, u"KDV Tutarı"_s),
+        decimal(u"kdv_tutari_toplami"_s, u"KDV Tutarı Toplamı"_s),
+        decimal(u"tutari"_s, u"Tutarı"_s),
+        decimal(u"gc"_s, u"Giriş - Çıkış"_s),
+        text(u"cari_adi"_s, 70, u"Cari Adı"_s),
+        date(u"fatura_tarihi"_s, u"Fatura Tarihi"_s),
+        text(u"cari_kodu"_s, 10, u"Cari Kodu"_s),
+        text(u"depcode"_s, 10, u"Depo Kodu"_s),
+        text(u"seri_no"_s, 30, u"Seri No"_s),
+        text(u"user_date_time"_s, 40, u"Kullanıcı Tarih - Saat"_s),
+        text(u"depo_adi"_s, 20, u"Depo Adı"_s),
+        text(u"stok_giris_id"_s, 11, u"Stok Giriş No"_s),
+        decimal(u"kalem_yuzde_indirimi"_s, u"Kalem İndirimi %"_s),
+        decimal(u"indirimli_tutari"_s, u"İndirimli Tutarı"_s),
+        decimal(u"satir_toplami"_s, u"Satır Toplamı"_s),
+        text(u"ucreti_odendi_mi"_s, 5, u"Ücreti Ödendi Mi"_s),
         text(u"OSMS"_s, 20, u"SMS"_s),
         text(u"OSMS_ILETIM"_s, 5, u"SMS İletim"_s),
     };
@@ -218,31 +218,31 @@ QList<TableDef> trainee()
               }),
         table(u"kursiyerler_resimler"_s, id,
               {
-                  autoKey(u"id"_s),
-                  text(u"sbTCKimlikNo"_s, 40),
-                  blob(u"Resim1"_s),
+                  autoKey(u"id"_s, u"Resim No"_s),
+                  text(u"sbTCKimlikNo"_s, 40, u"TC Kimlik No"_s),
+                  blob(u"Resim1"_s, u"Resim"_s),
               },
               {index({u"sbTCKimlikNo"_s})}),
         table(u"kursiyerler_verilenkitaplar"_s, id, verilenKitaplarColumns(), {index({u"kursiyerler_id"_s})}),
         table(u"kursiyerler_sinav_sonuclari"_s, id,
               {
-                  autoKey(u"id"_s),
-                  integer(u"kursiyerler_id"_s),
+                  autoKey(u"id"_s, u"Kayıt No"_s),
+                  integer(u"kursiyerler_id"_s, u"Kursiyer No"_s),
                   text(u"Sinav_Adi"_s, 40, u"Sınav Adı"_s),
                   text(u"AldigiNot"_s, 10, u"Aldığı Not"_s),
                   text(u"ToplamSoru"_s, 10, u"Toplam Soru"_s),
                   text(u"DogruCevap"_s, 10, u"Doğru Cevap"_s),
-                  text(u"OSMS"_s, 20),
-                  text(u"OSMS_ILETIM"_s, 5),
+                  text(u"OSMS"_s, 20, u"SMS"_s),
+                  text(u"OSMS_ILETIM"_s, 5, u"SMS İletim"_s),
               },
               {index({u"kursiyerler_id"_s})}),
         table(u"kursiyerler_gelmedigi_gunler"_s, id,
               {
-                  autoKey(u"id"_s),
-                  integer(u"kursiyerler_id"_s),
+                  autoKey(u"id"_s, u"Kayıt No"_s),
+                  integer(u"kursiyerler_id"_s, u"Kursiyer No"_s),
                   date(u"Gelmedigi_Tarih"_s, u"Gelmediği Tarih"_s),
-                  text(u"OSMS"_s, 20),
-                  text(u"OSMS_ILETIM"_s, 5),
+                  text(u"OSMS"_s, 20, u"SMS"_s),
+                  text(u"OSMS_ILETIM"_s, 5, u"SMS İletim"_s),
               },
               {index({u"kursiyerler_id"_s})}),
     };

@@ -292,10 +292,12 @@ private Q_SLOTS:
                      .toString(),
                  u"admin=gizli=Yönetici=EvetEvetEvet,admin_2=baska=Yönetici=EvetEvetEvet"_s);
         QCOMPARE(indexes(db, u"opduser"_s).value(u"ux_loginname"_s), QStringList{u"loginname"_s});
-        QCOMPARE(scalar(db, u"SELECT COLLATION_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                            u"AND TABLE_NAME = 'opduser' AND COLUMN_NAME = 'loginname'"_s)
-                     .toString(),
-                 u"utf8mb4_bin"_s);
+        QCOMPARE(
+            scalar(db,
+                   u"SELECT COLLATION_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                   u"AND TABLE_NAME = 'opduser' AND COLUMN_NAME = 'loginname'"_s)
+                .toString(),
+            u"utf8mb4_bin"_s);
 
         // the course's own payment types are kept; the empty kurum gets its row
         QCOMPARE(scalar(db, u"SELECT GROUP_CONCAT(Odeme_Turu_Aciklama) FROM odeme_turu"_s).toString(),
@@ -579,7 +581,7 @@ private Q_SLOTS:
             << u"Adaylar"_s << u"Adi_Soyadi"_s << u"Adı Soyadı"_s;
         QTest::newRow("column in other case")
             << u"opduser"_s << u"YAZMA_IZNI"_s << u"Kısıtlı Kullanıcı Mı?"_s;
-        QTest::newRow("no label: the name") << u"kursiyerler"_s << u"GrupKayitNo"_s << u"GrupKayitNo"_s;
+        QTest::newRow("key column") << u"kursiyerler"_s << u"GrupKayitNo"_s << u"Grup Kayıt No"_s;
         QTest::newRow("unknown column")
             << u"kursiyerler"_s << u"calc_ToplamBakiye"_s << u"calc_ToplamBakiye"_s;
         QTest::newRow("unknown table") << u"yok"_s << u"ad"_s << u"ad"_s;
@@ -590,6 +592,54 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(QString, label);
         QCOMPARE(Schema::label(table, column), label);
+    }
+
+    // A grid shows a column's label, so a column without one shows its raw name.
+    void everyColumnLabelled()
+    {
+        // Names that are themselves the plain Turkish caption.
+        const QSet<QString> plainWords{u"Saat"_s, u"Tarih"_s, u"Notlar"_s, u"Ortalama"_s, u"Derece"_s};
+        QStringList raw;
+        for (const TableDef &t : Schema::tables()) {
+            for (const ColumnDef &c : t.columns) {
+                if (c.label.isEmpty() || c.label.contains(u'_') ||
+                    (c.label == c.name && !plainWords.contains(c.name)))
+                    raw << t.name + u'.' + c.name + u" \""_s + c.label + u'"';
+            }
+        }
+        QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u", "_s)));
+    }
+
+    // Columns of joined queries take the label of the table they come from.
+    void queryLabels_data()
+    {
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("label");
+        const QStringList taksit{u"odeme"_s, u"kursiyerler"_s, u"grub"_s};
+        QTest::newRow("written table's own") << taksit << u"OAciklama"_s << u"Açıklama"_s;
+        QTest::newRow("joined table's") << taksit << u"CuzdanAdiSoyadi"_s << u"Adı Soyadı"_s;
+        QTest::newRow("joined key") << taksit << u"GKNo"_s << u"Grup No"_s;
+        QTest::newRow("trainee key beside payment columns") << taksit << u"id"_s << u"ID"_s;
+        const QStringList gorusme{u"adaylar"_s, u"Adaylar_Gorusmeler"_s};
+        QTest::newRow("first table keeps a shared name") << gorusme << u"id"_s << u"Aday No"_s;
+        QTest::newRow("shared name read with _1: the second table's")
+            << gorusme << u"id_1"_s << u"Görüşme No"_s;
+        QTest::newRow("_1 in another case") << gorusme << u"Aciklama_1"_s << u"Açıklama"_s;
+        QTest::newRow("a real name ending in _1")
+            << QStringList{u"kpx_fatura_hareket"_s} << u"kdv_toplami_1"_s << u"KDV Toplamı 1"_s;
+        QTest::newRow("column of a table the query does not name")
+            << QStringList{u"odeme"_s} << u"cari_kodu"_s << u"Cari Kodu"_s;
+        QTest::newRow("no tables") << QStringList{} << u"GrupDevresiKno"_s << u"Devre No"_s;
+        QTest::newRow("made by the query") << taksit << u"Giren"_s << u"Giren"_s;
+        QTest::newRow("unknown _1") << gorusme << u"yok_1"_s << u"yok_1"_s;
+    }
+    void queryLabels()
+    {
+        QFETCH(QStringList, tables);
+        QFETCH(QString, column);
+        QFETCH(QString, label);
+        QCOMPARE(Schema::label(tables, column), label);
     }
 };
 
