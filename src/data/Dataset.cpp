@@ -269,7 +269,7 @@ bool Dataset::refresh()
     if (isEditing()) {
         bool go = true;
         if (m_pendingEditHandler)
-            go = leaveEditedRow();
+            go = runEditHandler(m_pendingEditHandler);
         else if (m_sink && m_sink->question(u"Kaydedilmemiş değişiklikler var. Kaydedilsin mi?"_s, QString(),
                                             MessageSink::Icon::Question))
             go = post();
@@ -323,13 +323,13 @@ bool Dataset::setCurrentRow(int row)
     return row == clamped;
 }
 
-bool Dataset::leaveEditedRow()
+bool Dataset::runEditHandler(const PendingEditHandler &handler)
 {
-    if (!m_pendingEditHandler)
+    if (!handler)
         return post();
-    // A copy: the hook may replace itself, say when its owner goes away.
-    const PendingEditHandler hook = m_pendingEditHandler;
-    return hook(*this) && !isEditing();
+    // A copy: the handler may replace itself, say when its owner goes away.
+    const PendingEditHandler run = handler;
+    return run(*this) && !isEditing();
 }
 
 bool Dataset::reloadCurrentRow()

@@ -86,12 +86,14 @@ public:
     void addAfterPostHook(RowHook h) { m_afterPostHooks.append(std::move(h)); }
     void addAfterDeleteHook(RowHook h) { m_afterDeleteHooks.append(std::move(h)); }
     void setComputeHook(ComputeHook h) { m_computeHook = std::move(h); }
-    // The owner's save of a row in edit, run when the cursor leaves the row, a
-    // refresh() comes or a command ends the edit: it saves or drops the edit (true),
-    // or keeps it (false: the cursor stays, the refresh stops). One owner at a time.
-    // Without one, leaving posts the row and a refresh asks whether to save.
+    // The owner's save of a row in edit, run when a refresh() comes or a command ends
+    // the edit (endEdit): it saves or drops the edit (true), or keeps it (false: the
+    // refresh stops). Without one a refresh asks whether to save, endEdit posts.
     using PendingEditHandler = std::function<bool(Dataset &)>;
     void setPendingEditHandler(PendingEditHandler h) { m_pendingEditHandler = std::move(h); }
+    // Runs instead of a plain post when the cursor leaves a row being edited; the same
+    // contract (false keeps the cursor where it is). One owner at a time.
+    void setBeforeLeaveHook(PendingEditHandler h) { m_leaveHook = std::move(h); }
     // While set, rules that rebuild a value from others on save (the trainee's full
     // name from its parts) leave it as it stands.
     void setKeepDerivedValues(bool keep) { m_keepDerivedValues = keep; }
@@ -167,7 +169,7 @@ public:
     bool remove();
     // Ends a pending edit the way leaving the row does: the leave hook when one is
     // set, a post otherwise. For commands that write the row themselves.
-    bool endEdit() { return !isEditing() || leaveEditedRow(); }
+    bool endEdit() { return !isEditing() || runEditHandler(m_pendingEditHandler); }
 
     // --- Item model
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -215,7 +217,8 @@ private:
     QVariant lookupValue(const Field &f, int row) const;
     QVariant cell(int row, int column) const; // the edit buffer for the current row while editing
     void setState(State s);
-    bool leaveEditedRow();
+    bool leaveEditedRow() { return runEditHandler(m_leaveHook); }
+    bool runEditHandler(const PendingEditHandler &handler);
     void computeRows(int first, int last);
     QVariant keyValue(int row) const;
     bool reloadRow(int row, const QVariant &key);
@@ -263,6 +266,7 @@ private:
     QList<RowHook> m_afterDeleteHooks;
     ComputeHook m_computeHook;
     PendingEditHandler m_pendingEditHandler;
+    PendingEditHandler m_leaveHook;
     bool m_keepDerivedValues = false;
     SideComputeProvider m_sideCompute;
 

@@ -205,8 +205,9 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     lay->addWidget(m_bakiye);
     m_grid->loadLayout(odemeDuzeni());
 
-    // Leaving a row with a typed payment stores it as "Kaydet" does, cash row and
-    // totals with it; when that fails the cursor stays on the row.
+    // Leaving a row with a typed payment, or a refresh over it, stores it as "Kaydet"
+    // does, cash row and totals with it; when that fails the cursor stays on the row.
+    m_odeme->setBeforeLeaveHook([this](Dataset &) { return satiriSakla(false); });
     m_odeme->setPendingEditHandler([this](Dataset &) { return satiriSakla(false); });
     connect(m_odeme, &Dataset::stateChanged, this, &TaksitOdemePaneli::durumlariGuncelle);
     connect(m_odeme, &Dataset::currentRowChanged, this, &TaksitOdemePaneli::durumlariGuncelle);
@@ -218,6 +219,7 @@ TaksitOdemePaneli::~TaksitOdemePaneli()
 {
     m_grid->saveLayout(odemeDuzeni());
     m_faturaGrid->saveLayout(faturaDuzeni());
+    m_odeme->setBeforeLeaveHook({});
     m_odeme->setPendingEditHandler({});
     if (m_odeme->isEditing())
         m_odeme->cancel();
