@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -107,4 +108,14 @@ QWidget *NavigationBar::groupPanel(int index) const
 QPushButton *NavigationBar::groupButton(int index) const
 {
     return index >= 0 && index < count() ? m_buttons[index] : nullptr;
+}
+
+QSize NavigationBar::minimumSizeHint() const
+{
+    // As wide as the open panel plus the scroll bar, so nothing is cut at the right.
+    QSize s = QWidget::minimumSizeHint();
+    if (QWidget *content = m_scroll->widget())
+        s.setWidth(std::max(s.width(), content->minimumSizeHint().width() +
+                                           m_scroll->verticalScrollBar()->sizeHint().width() + 2));
+    return s;
 }

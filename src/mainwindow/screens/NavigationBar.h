@@ -14,6 +14,7 @@ class NavigationBar : public QWidget
 {
     Q_OBJECT
 public:
+    QSize minimumSizeHint() const override;
     explicit NavigationBar(const QStringList &groups, QWidget *parent = nullptr);
 
     int activeGroup() const { return m_active; }

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,13 @@ TfrmAnaForm::TfrmAnaForm(TDataModule1 &dm, Oturum &session, QWidget *parent)
 {
     setObjectName(u"TfrmAnaForm"_s);
     resize(1280, 800);
+    // On a screen too small for that (a 1366x768 laptop) the window takes the whole
+    // free area instead of running past its bottom edge.
+    if (QScreen *sc = screen()) {
+        const QSize room = sc->availableGeometry().size();
+        if (room.width() < 1280 + 20 || room.height() < 800 + 40)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
     m_report = new ReportComponent(this);
     m_report->setObjectName(u"frxReport1"_s);
     if (!m_session.ProgramKlasoru.isEmpty())
