@@ -39,6 +39,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +164,27 @@ private Q_SLOTS:
     {
         m_boxes->clear();
         m_boxes->answers.clear();
+    }
+
+    // The empty first-instalment date, once entered, can be typed as dd.MM.yyyy and
+    // taken with Tab, and its calendar opens on today, not on the empty date's 1900.
+    void firstDateTypedAndCalendarOnToday()
+    {
+        TfrmTaksitlendirme dlg(*m_dm, m_kursiyer);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QDateEdit *first = dlg.ilkTaksitTarihi();
+        QCOMPARE(first->text().trimmed(), QString()); // empty until the user enters a date
+        // A click (on its calendar button) starts from today: the calendar opens there.
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 8, first->height() / 2));
+        QCOMPARE(first->date(), QDate::currentDate());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        first->setDate(first->minimumDate());
+        QTest::keyClicks(first, u"15012027"_s);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(first->date(), QDate(2027, 1, 15));
+        dlg.reject();
     }
 
     void planThroughDialog()

@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,29 @@ namespace {
 
 const QDate BosTarih(1900, 1, 1);
 
+// An empty box starts from today when the user types a digit into it or opens its
+// calendar: the blank shown for the empty date has no day, month and year to type
+// over, and its calendar would open in 1900.
+class BosTarihGirisi : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *d = qobject_cast<QDateEdit *>(watched);
+        if (!d || d->date() != BosTarih)
+            return false;
+        const bool digit = event->type() == QEvent::KeyPress &&
+                           !static_cast<QKeyEvent *>(event)->text().isEmpty() &&
+                           static_cast<QKeyEvent *>(event)->text().front().isDigit();
+        if (digit || event->type() == QEvent::MouseButtonPress) {
+            d->setDate(QDate::currentDate());
+            d->setSelectedSection(QDateTimeEdit::DaySection);
+        }
+        return false;
+    }
+};
+
 // A date box that can stay empty: its lowest date shows as blank.
 QDateEdit *tarihKutusu(QWidget *parent, QDate baslangic)
 {
@@ -32,6 +56,7 @@ QDateEdit *tarihKutusu(QWidget *parent, QDate baslangic)
     d->setMinimumDate(BosTarih);
     d->setSpecialValueText(u" "_s);
     d->setDate(baslangic.isValid() ? baslangic : BosTarih);
+    d->installEventFilter(new BosTarihGirisi(d));
     return d;
 }
 
