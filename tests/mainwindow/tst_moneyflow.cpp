@@ -168,8 +168,18 @@ private Q_SLOTS:
 
     // The empty first-instalment date, once entered, can be typed as dd.MM.yyyy and
     // taken with Tab, and its calendar opens on today, not on the empty date's 1900.
+    void firstDateTypedAndCalendarOnToday_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("digits") << u"15012027"_s << QDate(2027, 1, 15);
+        QTest::newRow("with dots") << u"15.01.2027"_s << QDate(2027, 1, 15);
+        QTest::newRow("short parts") << u"5.3.2027"_s << QDate(2027, 3, 5);
+    }
     void firstDateTypedAndCalendarOnToday()
     {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
         TfrmTaksitlendirme dlg(*m_dm, m_kursiyer);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -181,9 +191,9 @@ private Q_SLOTS:
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         first->setDate(first->minimumDate());
-        QTest::keyClicks(first, u"15012027"_s);
+        QTest::keyClicks(first, typed);
         QTest::keyClick(first, Qt::Key_Tab);
-        QCOMPARE(first->date(), QDate(2027, 1, 15));
+        QCOMPARE(first->date(), date);
         dlg.reject();
     }
 

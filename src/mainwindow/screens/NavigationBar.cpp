@@ -95,6 +95,7 @@ void NavigationBar::setGroupPanel(int index, QWidget *panel)
         delete item;
     }
     l->addWidget(panel);
+    updateGeometry(); // the splitter that holds the bar learns the panel's width
 }
 
 QWidget *NavigationBar::groupPanel(int index) const

@@ -24,24 +24,31 @@ namespace {
 
 const QDate BosTarih(1900, 1, 1);
 
-// An empty box starts from today when the user types a digit into it or opens its
-// calendar: the blank shown for the empty date has no day, month and year to type
-// over, and its calendar would open in 1900.
-class BosTarihGirisi : public QObject
+// Typing into a date box: an empty box starts from today when the user types a digit
+// into it or opens its calendar (the blank shown for the empty date has no day, month
+// and year to type over, and its calendar would open in 1900); and a dot typed after a
+// full day or month is dropped, as the box has already moved on to the next part.
+class TarihYazimi : public QObject
 {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *d = qobject_cast<QDateEdit *>(watched);
-        if (!d || d->date() != BosTarih)
+        if (!d)
             return false;
-        const bool digit = event->type() == QEvent::KeyPress &&
-                           !static_cast<QKeyEvent *>(event)->text().isEmpty() &&
-                           static_cast<QKeyEvent *>(event)->text().front().isDigit();
-        if (digit || event->type() == QEvent::MouseButtonPress) {
-            d->setDate(QDate::currentDate());
-            d->setSelectedSection(QDateTimeEdit::DaySection);
+        const QString typed =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->text() : QString();
+        if (d->date() == BosTarih) {
+            if ((!typed.isEmpty() && typed.front().isDigit()) || event->type() == QEvent::MouseButtonPress) {
+                d->setDate(QDate::currentDate());
+                d->setSelectedSection(QDateTimeEdit::DaySection);
+            }
+            return false;
+        }
+        if (typed == u"."_s || typed == u"/"_s) {
+            const auto *edit = d->findChild<QLineEdit *>();
+            return edit && edit->hasSelectedText() && d->currentSection() != QDateTimeEdit::DaySection;
         }
         return false;
     }
@@ -56,7 +63,7 @@ QDateEdit *tarihKutusu(QWidget *parent, QDate baslangic)
     d->setMinimumDate(BosTarih);
     d->setSpecialValueText(u" "_s);
     d->setDate(baslangic.isValid() ? baslangic : BosTarih);
-    d->installEventFilter(new BosTarihGirisi(d));
+    d->installEventFilter(new TarihYazimi(d));
     return d;
 }
 
