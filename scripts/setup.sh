@@ -40,6 +40,9 @@ configure_and_build() {
 
 install_packages
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# A CI run starts from an empty cache that nobody uses again: storing into it only
+# costs time.
+[ "${CI:-}" = true ] && export CCACHE_DISABLE=1
 configure_and_build
 
 case "$mode" in
