@@ -42,7 +42,7 @@ install_packages
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # A CI run starts from an empty cache that nobody uses again: storing into it only
 # costs time.
-[ "${CI:-}" = true ] && export CCACHE_DISABLE=1
+if [ "${CI:-}" = true ]; then export CCACHE_DISABLE=1; fi
 configure_and_build
 
 case "$mode" in
