@@ -45,7 +45,6 @@ NavigationBar::NavigationBar(const QStringList &groups, QWidget *parent)
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
     connect(m_group, &QButtonGroup::idClicked, this, &NavigationBar::setActiveGroup);
-    setMinimumWidth(190);
 }
 
 int NavigationBar::count() const
@@ -114,7 +113,7 @@ QPushButton *NavigationBar::groupButton(int index) const
 QSize NavigationBar::minimumSizeHint() const
 {
     // As wide as the open panel plus the scroll bar, so nothing is cut at the right.
-    QSize s = QWidget::minimumSizeHint();
+    QSize s = QWidget::minimumSizeHint().expandedTo(QSize(190, 0));
     if (QWidget *content = m_scroll->widget())
         s.setWidth(std::max(s.width(), content->minimumSizeHint().width() +
                                            m_scroll->verticalScrollBar()->sizeHint().width() + 2));
