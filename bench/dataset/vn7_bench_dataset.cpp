@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "data/ListQueries.h"
 #include "generator/BenchConnection.h"
+#include "generator/BenchMeasure.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -50,23 +51,6 @@ qint64 statusKb(const char *key)
         if (line.startsWith(k))
             return line.mid(k.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
-}
-
-// CPU time (user + system) of a local process, from /proc/<pid>/stat; -1 when unknown.
-double processCpuMs(qint64 pid)
-{
-    if (pid <= 0)
-        return -1;
-    QFile f(u"/proc/%1/stat"_s.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 QString instalmentSql()
@@ -113,7 +97,7 @@ int runCase(const QString &name, const BenchConnection &conn, const QDate &from,
     std::clock_t cpu = 0;
     if (name.startsWith(u"kursiyer-dataset"_s)) {
         Dataset *d = module.ZQuery_Kursiyerler;
-        const double server = processCpuMs(serverPid);
+        const double server = BenchMeasure::processCpuMs(serverPid);
         clock.start();
         cpu = std::clock();
         if (!d->open()) {
@@ -123,7 +107,7 @@ int runCase(const QString &name, const BenchConnection &conn, const QDate &from,
         r.ms = clock.nsecsElapsed() / 1e6;
         r.cpuMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
         if (server >= 0)
-            r.serverMs = processCpuMs(serverPid) - server;
+            r.serverMs = BenchMeasure::processCpuMs(serverPid) - server;
         r.rows = d->recordCount();
         r.statements = d->statementCount();
     } else if (name == u"taksit-dataset"_s) {
@@ -131,7 +115,7 @@ int runCase(const QString &name, const BenchConnection &conn, const QDate &from,
         d->setSql(instalmentSql());
         d->setParam(u"bas"_s, from);
         d->setParam(u"bit"_s, to);
-        const double server = processCpuMs(serverPid);
+        const double server = BenchMeasure::processCpuMs(serverPid);
         clock.start();
         cpu = std::clock();
         if (!d->open()) {
@@ -141,7 +125,7 @@ int runCase(const QString &name, const BenchConnection &conn, const QDate &from,
         r.ms = clock.nsecsElapsed() / 1e6;
         r.cpuMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
         if (server >= 0)
-            r.serverMs = processCpuMs(serverPid) - server;
+            r.serverMs = BenchMeasure::processCpuMs(serverPid) - server;
         r.rows = d->recordCount();
         r.statements = d->statementCount();
     } else {
@@ -153,7 +137,7 @@ int runCase(const QString &name, const BenchConnection &conn, const QDate &from,
         const QString sql =
             trainees ? u"SELECT * FROM kursiyerler ORDER BY id"_s
                      : QString(instalmentSql()).replace(u":bas"_s, u"?"_s).replace(u":bit"_s, u"?"_s);
-        const double server = processCpuMs(serverPid);
+        const double server = BenchMeasure::processCpuMs(serverPid);
         clock.start();
         cpu = std::clock();
         bool ok = false;
@@ -175,7 +159,7 @@ int runCase(const QString &name, const BenchConnection &conn, const QDate &from,
         r.ms = clock.nsecsElapsed() / 1e6;
         r.cpuMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
         if (server >= 0)
-            r.serverMs = processCpuMs(serverPid) - server;
+            r.serverMs = BenchMeasure::processCpuMs(serverPid) - server;
         r.statements = 1;
     }
     r.peakKb = statusKb("VmHWM:");

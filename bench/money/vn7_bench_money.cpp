@@ -12,6 +12,7 @@
 #include "data/Money.h"
 #include "finance/Kasa.h"
 #include "generator/BenchConnection.h"
+#include "generator/BenchMeasure.h"
 #include "mainwindow/InstalmentLists.h"
 
 #include <QCommandLineParser>
@@ -38,27 +39,6 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-// CPU time (user + system) of a local process, from /proc/<pid>/stat; -1 when unknown.
-double paraSureciCpuMs(qint64 pid)
-{
-    if (pid <= 0)
-        return -1;
-    QFile f(u"/proc/%1/stat"_s.arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-QString makineYuku()
-{
-    QFile f(u"/proc/loadavg"_s);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : u"bilinmiyor"_s;
-}
-
 struct ParaOlcumu
 {
     double ms = 0;
@@ -68,7 +48,7 @@ struct ParaOlcumu
 
 ParaOlcumu paraOlc(const std::function<qint64()> &run, qint64 serverPid)
 {
-    const double server0 = paraSureciCpuMs(serverPid);
+    const double server0 = BenchMeasure::processCpuMs(serverPid);
     const std::clock_t cpu0 = std::clock();
     QElapsedTimer t;
     t.start();
@@ -77,7 +57,7 @@ ParaOlcumu paraOlc(const std::function<qint64()> &run, qint64 serverPid)
     o.ms = double(t.nsecsElapsed()) / 1e6;
     o.cpuMs = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
     if (server0 >= 0)
-        o.cpuMs += std::max(0.0, paraSureciCpuMs(serverPid) - server0);
+        o.cpuMs += std::max(0.0, BenchMeasure::processCpuMs(serverPid) - server0);
     return o;
 }
 
@@ -204,7 +184,7 @@ int main(int argc, char *argv[])
     };
     if (grupsuzAdim > 0)
         grupNumarasiCevir(u"GrupKayitNo > 0 AND MOD(id, %1) = 0"_s.arg(grupsuzAdim));
-    std::printf("Makine yükü (önce): %s\n", qPrintable(makineYuku()));
+    std::printf("Makine yükü (önce): %s\n", qPrintable(BenchMeasure::loadAverage()));
     std::printf("Sunucu CPU süresi %s.\n\n", serverPid > 0 ? "sayıldı" : "sayılmadı (pid dosyası verilmedi)");
     std::printf("| Durum | Satır | Grupsuz | Dataset ms | Çıplak ms | Oran (süre) | Dataset CPU ms | "
                 "Çıplak CPU ms | Oran (CPU) |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -251,7 +231,7 @@ int main(int argc, char *argv[])
                     sel > 0 ? ds / sel : 0.0, dc, sc, sc > 0 ? dc / sc : 0.0);
         (void)boyali;
     }
-    std::printf("\nMakine yükü (sonra): %s\n\n", qPrintable(makineYuku()));
+    std::printf("\nMakine yükü (sonra): %s\n\n", qPrintable(BenchMeasure::loadAverage()));
     grupNumarasiCevir(u"GrupKayitNo < 0"_s);
 
     const qint64 hedef = parser.value(u"kasa-satiri"_s).toLongLong();

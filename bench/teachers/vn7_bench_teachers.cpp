@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/Money.h"
 #include "generator/BenchConnection.h"
+#include "generator/BenchMeasure.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,14 +52,6 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-QString loadAverage()
-{
-    QFile f(u"/proc/loadavg"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return u"?"_s;
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,7 +77,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
         return 1;
     }
-    const QString loadBefore = loadAverage();
+    const QString loadBefore = BenchMeasure::loadAverage();
     TDataModule1 module;
     module.useConnection(db.connectionName());
     Dataset &teachers = *module.ZQuery_Ogretmen;
@@ -224,6 +217,6 @@ int main(int argc, char *argv[])
                 qPrintable(teacher), qPrintable(datasetSums[0].toTurkish(2)),
                 qPrintable(datasetSums[1].toTurkish(2)), repeats);
     std::printf("Yük ortalaması (1/5/15 dk): önce %s, sonra %s; %u çekirdek.\n", qPrintable(loadBefore),
-                qPrintable(loadAverage()), std::thread::hardware_concurrency());
+                qPrintable(BenchMeasure::loadAverage()), std::thread::hardware_concurrency());
     return 0;
 }
