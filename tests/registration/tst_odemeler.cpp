@@ -446,6 +446,9 @@ private Q_SLOTS:
         QVERIFY(!f->kaydetAction()->isEnabled());
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s, id).toInt(), 3);
         QCOMPARE(money(u"SELECT ToplamKursUcreti FROM kursiyerler WHERE id = ?"_s, id), Money::fromLira(900));
+        // and the form's total fields show it without a re-read by hand
+        QCOMPARE(Money::fromVariant(k->value(u"ToplamKursUcreti"_s)), Money::fromLira(900));
+        QCOMPARE(Money::fromVariant(k->value(u"KalanBakiye"_s)), Money::fromLira(900));
         auto *alan = f->findChild<KursiyerOdemeAlani *>();
         QVERIFY(alan->panel());
         QCOMPARE(alan->panel()->kursiyerId(), id);

@@ -359,7 +359,7 @@ void TaksitOdemePaneli::taksitle()
     TfrmTaksitlendirme dlg(m_dm, m_kursiyerId, this);
     dlg.exec();
     m_odeme->refresh();
-    bakiyeyiGoster();
+    toplamlariGoster();
 }
 
 void TaksitOdemePaneli::taksitEkle()
@@ -406,7 +406,7 @@ bool TaksitOdemePaneli::satiriSakla(bool tumunuYenile)
         m_odeme->refresh();
     else
         m_odeme->reloadCurrentRow();
-    bakiyeyiGoster();
+    toplamlariGoster();
     const QString mesaj = r->mesaj();
     if (!mesaj.isEmpty()) {
         if (r->kasa == TahsilatSonucu::Kasa::Bulunamadi)
@@ -442,7 +442,13 @@ void TaksitOdemePaneli::yenile()
     if (!KursiyerBakiyesi::storeFromRows(m_dm.database(), m_kursiyerId, &hata))
         AppMessages::error(hata, QString(), this);
     m_odeme->refresh();
-    // the trainee row shows the totals just stored, unless it is being edited
+    toplamlariGoster();
+}
+
+void TaksitOdemePaneli::toplamlariGoster()
+{
+    // the trainee row (the form's total fields) shows the totals just stored, unless
+    // it is being edited
     Dataset *k = m_dm.ZQuery_Kursiyerler;
     if (k->isOpen() && k->currentRow() >= 0 && k->value(u"id"_s).toInt() == m_kursiyerId)
         k->reloadCurrentRow();

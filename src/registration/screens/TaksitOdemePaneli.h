@@ -47,6 +47,7 @@ Q_SIGNALS:
 private:
     QWidget *faturaSayfasi();
     void durumlariGuncelle();
+    void toplamlariGoster();
     void bakiyeyiGoster();
     void fiyatMiktarDegisti();
     // Stores the row being edited with its payment; the whole list is read again, or
