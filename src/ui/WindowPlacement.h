@@ -39,3 +39,16 @@ inline void centreOverParent(QWidget *w)
     }
     w->move(r.topLeft());
 }
+
+// Gives a window the size it would like, but no more than the screen's free area
+// leaves beside the window manager's title bar and frame (office laptops have
+// 1366x768): a window taller than that hides its lower buttons.
+inline void resizeWithinScreen(QWidget *w, QSize wanted)
+{
+    if (QScreen *screen = w->screen()) {
+        const QSize frame = w->frameGeometry().size() - w->geometry().size();
+        const QSize decoration(qMax(frame.width(), 8), qMax(frame.height(), 40));
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - decoration);
+    }
+    w->resize(wanted);
+}

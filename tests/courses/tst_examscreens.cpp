@@ -9,6 +9,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/OfficeScreen.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
 #include "ui/MessageBoxSink.h"
@@ -351,21 +352,5 @@ private Q_SLOTS:
     }
 };
 
-// The screen of the test is 1366x768, the smallest the program is made for.
-int main(int argc, char **argv)
-{
-    QTemporaryDir dir;
-    const QString config = dir.filePath(u"ekran.json"_s);
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(R"({"screens": [{"name": "Ekran", "x": 0, "y": 0, "width": 1366, "height": 768,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    QApplication app(argc, argv);
-    TestExamScreens test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VN7_OFFICE_SCREEN_MAIN(TestExamScreens)
 #include "tst_examscreens.moc"

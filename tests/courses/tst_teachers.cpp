@@ -14,6 +14,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/OfficeScreen.h"
 #include "support/TestDb.h"
 #include "ui/DataGrid.h"
 #include "ui/DbComboBox.h"
@@ -622,24 +623,5 @@ private Q_SLOTS:
     }
 };
 
-// The offscreen screen is 800x600 unless told otherwise; the office's smallest
-// screen (1366x768) makes the placement checks mean something.
-int main(int argc, char *argv[])
-{
-    QTemporaryDir configDir;
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen"_s && configDir.isValid()) {
-        QFile f(configDir.filePath(u"screen.json"_s));
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false,
-                        "screens": [{"name": "OfisEkrani", "x": 0, "y": 0, "width": 1366, "height": 768,
-                                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-            f.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
-        }
-    }
-    QApplication app(argc, argv);
-    TestTeachers test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VN7_OFFICE_SCREEN_MAIN(TestTeachers)
 #include "tst_teachers.moc"

@@ -8,6 +8,7 @@
 #include "session/Oturum.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Shots.h"
+#include "support/OfficeScreen.h"
 #include "support/TestDb.h"
 #include "ui/DbDateEdit.h"
 #include "ui/DbImage.h"
@@ -524,5 +525,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm)
+VN7_OFFICE_SCREEN_MAIN(TestForm)
 #include "tst_form.moc"

@@ -81,7 +81,7 @@ TForm_ogretmenler::TForm_ogretmenler(TDataModule1 &dm, ReportComponent &report, 
     // a bound field puts the row there, and a save or cancel takes it back.
     connect(dm.ZQuery_Ogretmen, &Dataset::stateChanged, this, &TForm_ogretmenler::syncButtons);
     syncButtons();
-    resize(1180, 740);
+    resizeWithinScreen(this, {1180, 740});
 }
 
 QWidget *TForm_ogretmenler::buildTeacherPage()

@@ -1,4 +1,5 @@
 #include "finance/screens/TForm_Faturalar.h"
+#include "ui/WindowPlacement.h"
 
 #include "data/DataModule.h"
 #include "finance/Fatura.h"
@@ -60,7 +61,7 @@ TForm_Faturalar::TForm_Faturalar(TDataModule1 &dm, QWidget *parent) : QDialog(pa
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(ust);
     lay->addWidget(satirAlani(), 1);
-    resize(1100, 760);
+    resizeWithinScreen(this, {1100, 760});
 
     // the screen's caption follows the kind of the invoice it was opened on
     const int gc = m_dm.ZQuery_Fatura->isOpen() ? gcOf(*m_dm.ZQuery_Fatura) : 0;

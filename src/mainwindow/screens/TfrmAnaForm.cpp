@@ -19,6 +19,7 @@
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
 #include "text/AmountInWords.h"
+#include "ui/WindowPlacement.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 
@@ -271,11 +272,14 @@ bool TfrmAnaForm::rightsAllow()
 
 bool TfrmAnaForm::askMaintenancePassword()
 {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(this, u"Şifre Girişi"_s, u"Şifrenizi Giriniz"_s,
-                                                QLineEdit::Password, QString(), &ok);
-    if (!ok)
+    QInputDialog ask(this);
+    ask.setWindowTitle(u"Şifre Girişi"_s);
+    ask.setLabelText(u"Şifrenizi Giriniz"_s);
+    ask.setTextEchoMode(QLineEdit::Password);
+    keepTitleInSight(&ask);
+    if (ask.exec() != QDialog::Accepted)
         return false;
+    const QString typed = ask.textValue();
     // Kept as a hash among the program definitions; never built in.
     const QString stored = m_dm.sysVar(u"TANIM_BAKIM_SIFRESI"_s);
     if (stored.isEmpty())

@@ -122,6 +122,9 @@ QGroupBox *KayitAlanlari::group(const QString &title, QFormLayout **form)
     auto *f = new QFormLayout(g);
     f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Tight rows, so a whole page fits under a 768-pixel screen's title bar.
+    f->setVerticalSpacing(4);
+    f->setContentsMargins(8, 6, 8, 6);
     *form = f;
     return g;
 }

@@ -119,8 +119,8 @@ void KayitDetaySayfasi::sinavEditorleri(KayitAlanlari &a, QWidget *box)
     m_grid->setColumnCaption(u"AldigiNot"_s, u"Aldığı Not"_s);
     m_grid->setColumnCaption(u"ToplamSoru"_s, u"Toplam Soru"_s);
     m_grid->setColumnCaption(u"DogruCevap"_s, u"Doğru Cevap"_s);
-    m_grid->setColumnCaption(u"OSMS"_s, u"OSMS"_s);
-    m_grid->setColumnCaption(u"OSMS_ILETIM"_s, u"OSMS_ILETIM"_s);
+    m_grid->setColumnCaption(u"OSMS"_s, u"SMS"_s);
+    m_grid->setColumnCaption(u"OSMS_ILETIM"_s, u"SMS İletim"_s);
     m_grid->setFooterSummary(u"AldigiNot"_s, DataGrid::SummaryKind::Count);
 
     auto *f = new QFormLayout(box);
@@ -135,8 +135,8 @@ void KayitDetaySayfasi::gunEditorleri(KayitAlanlari &a, QWidget *box)
 {
     m_grid->setVisibleFields({u"Gelmedigi_Tarih"_s, u"OSMS"_s, u"OSMS_ILETIM"_s});
     m_grid->setColumnCaption(u"Gelmedigi_Tarih"_s, u"Gelmediği Tarih"_s);
-    m_grid->setColumnCaption(u"OSMS"_s, u"OSMS"_s);
-    m_grid->setColumnCaption(u"OSMS_ILETIM"_s, u"OSMS_ILETIM"_s);
+    m_grid->setColumnCaption(u"OSMS"_s, u"SMS"_s);
+    m_grid->setColumnCaption(u"OSMS_ILETIM"_s, u"SMS İletim"_s);
     auto *f = new QFormLayout(box);
     f->addRow(u"Gelmediği Tarih"_s, KayitAlanlari::pair(a.date(u"Gelmedigi_Tarih"_s), new QWidget, 1, 2));
 }

@@ -70,7 +70,21 @@ KayitDigerSayfasi::KayitDigerSayfasi(KayitAlanlari &a, TDataModule1 &dm, QWidget
     tl->addWidget(a.check(u"SaatlikMi"_s, u"Saatlik Mi"_s));
     f->addRow(u"Taksit Sayısı :"_s, taksit);
     f->addRow(u"Senet İçin Not"_s, a.line(u"SenetIcinNot"_s));
-    const auto [kalan, acil] = KayitAlanlari::bakiyeSatirlari(a, f);
+    // The figures in two columns leave the payment grid its room on a 768-pixel screen.
+    auto *figures = new QWidget;
+    auto *fh = new QHBoxLayout(figures);
+    fh->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    for (QFormLayout *form : {left, right}) {
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setVerticalSpacing(4);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fh->addLayout(form, 1);
+    }
+    f->addRow(figures);
+    const auto [kalan, acil] = KayitAlanlari::bakiyeSatirlari(a, left, right);
     connect(kalan, &QPushButton::clicked, this, &KayitDigerSayfasi::kalanTiklandi);
     connect(acil, &QPushButton::clicked, this, &KayitDigerSayfasi::acilTiklandi);
     top->addWidget(fatura, 1);
@@ -79,6 +93,7 @@ KayitDigerSayfasi::KayitDigerSayfasi(KayitAlanlari &a, TDataModule1 &dm, QWidget
     m_odeme = new QGroupBox(u"Taksit / Ödeme Bilgileri"_s);
     m_odeme->setObjectName(u"OdemeAlani"_s);
     m_odemeLayout = new QVBoxLayout(m_odeme);
+    m_odemeLayout->setContentsMargins(4, 4, 4, 4);
     m_odemeYer = new QLabel(u"Taksit ve ödeme bilgileri burada gösterilir."_s);
     m_odemeLayout->addWidget(m_odemeYer);
     v->addWidget(m_odeme, 1);

@@ -133,12 +133,14 @@ QWidget *KayitGenelSayfasi::sagYari(KayitAlanlari &a, TDataModule1 &dm)
 
     auto *foto = new QGroupBox(u"Fotoğraf Ekleme"_s);
     auto *fl = new QHBoxLayout(foto);
+    fl->setContentsMargins(8, 6, 8, 6);
     m_resim = new DbImage;
     m_resim->setReadOnly(true);
     m_resim->bind(dm.ZQuery_kursiyerler_resimler, u"Resim1"_s);
     m_resim->setFixedSize(96, 120);
     fl->addWidget(m_resim);
     auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(4);
     m_resimEkle = new QPushButton(u"&Resim Ekle"_s);
     m_resmiKaldir = new QPushButton(u"Resmi &Kaldır"_s);
     m_resimBoyutunda = new QPushButton(u"Resmi &Boyutunda Göster"_s);
@@ -167,11 +169,13 @@ QWidget *KayitGenelSayfasi::sagYari(KayitAlanlari &a, TDataModule1 &dm)
     m_bakiye = new QGroupBox(u"Bakiye  Bilgileri"_s);
     m_bakiye->setObjectName(u"BakiyeBilgileri"_s);
     auto *bh = new QHBoxLayout(m_bakiye);
+    bh->setContentsMargins(8, 6, 8, 6);
     auto *f2 = new QFormLayout;
     f = new QFormLayout;
     for (QFormLayout *form : {f, f2}) {
         form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->setVerticalSpacing(4);
         bh->addLayout(form, 1);
     }
     const auto [kalan, acil] = KayitAlanlari::bakiyeSatirlari(a, f, f2);
@@ -181,6 +185,8 @@ QWidget *KayitGenelSayfasi::sagYari(KayitAlanlari &a, TDataModule1 &dm)
 
     auto *durum = new QGroupBox(u"Durum Güncelleme"_s);
     auto *g = new QGridLayout(durum);
+    g->setContentsMargins(8, 6, 8, 6);
+    g->setVerticalSpacing(4);
     DbCheckBox *calisma = a.check(u"CalismaDurumu"_s, u"Çalışıyor"_s);
     calisma->setValues(u"Çalışıyor"_s, u"Çalışmıyor"_s);
     DbCheckBox *listeler = a.check(u"SertifikaAlabilir"_s, u"&Listelerde Görünsün"_s);

@@ -19,9 +19,9 @@ KursiyerOdemeAlani::KursiyerOdemeAlani(TDataModule1 &dm, ReportComponent &report
       m_not(new QLabel(u"Taksit ve ödeme bilgileri kursiyer kaydedildikten sonra girilir."_s))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    // room for a year of monthly instalments and the row editors below them; the
-    // page scrolls on a small screen
-    setMinimumHeight(520);
+    // room for several instalment rows and the row editors below them, within a
+    // 768-pixel screen; the grid scrolls for a longer plan
+    setMinimumHeight(300);
     m_not->setAlignment(Qt::AlignCenter);
     m_layout->addWidget(m_not);
     Dataset *k = m_dm.ZQuery_Kursiyerler;

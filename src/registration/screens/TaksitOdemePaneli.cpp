@@ -53,10 +53,10 @@ const QList<QPair<const char *, QString>> &kolonlar()
         {"OTahsilatMakbuzuNo", u"Tah.Mak.No"_s},
         {"OTaksitKasaNo", u"Kasa No"_s},
         {"OTahsilatTuruDurumu", u"Tahsilat Türü"_s},
-        {"OOdemeTuru", u"OOdemeTuru"_s},
+        {"OOdemeTuru", u"Ödeme Türü"_s},
         {"OOdendiMi", u"Ödendi Mi"_s},
         {"OYaziyla", u"Yazıyla"_s},
-        {"OAciklama", u"OAciklama"_s},
+        {"OAciklama", u"Açıklama"_s},
         {"OSMS", u"Gönder"_s},
         {"OSMS_ILETIM", u"Durum ?"_s},
         {"OFaturaYazdirildiMi", u"Fatura Yazdırıldı Mı"_s},
@@ -111,6 +111,7 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
 
     // the current row's fields
     auto *alanlar = new QGridLayout;
+    alanlar->setVerticalSpacing(3);
     int satir = 0;
     int sutun = 0;
     auto ekle = [&](const QString &etiket, QWidget *w) {
@@ -153,14 +154,14 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     auto *banka = new DbLookupComboBox(this);
     banka->setLookup(m_dm.ZQueryOdemeTurleri, u"Odeme_Turu_Aciklama"_s, u"Odeme_Turu_Aciklama"_s);
     banka->bind(m_odeme, u"OOdemeTuru"_s);
-    ekle(u"OOdemeTuru"_s, banka);
+    ekle(u"Ödeme Türü"_s, banka);
     auto *ogretmen = new DbLookupComboBox(this);
     ogretmen->setLookup(m_dm.ZQuery_Ogretmen, u"OAd"_s, u"OAd"_s);
     ogretmen->bind(m_odeme, u"Oogretmen"_s);
     ekle(u"Öğretmen"_s, ogretmen);
     auto *aciklama = new DbLineEdit(m_odeme, u"OAciklama"_s, this);
     aciklama->setObjectName(u"OAciklama"_s);
-    ekle(u"OAciklama"_s, aciklama);
+    ekle(u"Açıklama"_s, aciklama);
     connect(stok, &DbLookupComboBox::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
     connect(fiyat, &DbMoneyEdit::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
     connect(miktar, &DbMoneyEdit::edited, this, &TaksitOdemePaneli::fiyatMiktarDegisti);
@@ -194,6 +195,8 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     auto *sayfalar = new QTabWidget(this);
     auto *taksitSayfasi = new QWidget(sayfalar);
     auto *tl = new QVBoxLayout(taksitSayfasi);
+    tl->setContentsMargins(4, 4, 4, 4);
+    tl->setSpacing(4);
     m_grid->setParent(taksitSayfasi);
     tl->addWidget(m_grid, 1);
     tl->addLayout(alanlar);
@@ -201,6 +204,7 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     sayfalar->addTab(taksitSayfasi, u"Taksit / Ödeme Bilgileri"_s);
     sayfalar->addTab(faturaSayfasi(), u"Fatura Bilgileri"_s);
     auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(sayfalar, 1);
     lay->addWidget(m_bakiye);
     m_grid->loadLayout(odemeDuzeni());

@@ -1,4 +1,5 @@
 #include "registration/screens/Tkpx_Kayit_Formu.h"
+#include "ui/WindowPlacement.h"
 
 #include "data/DataModule.h"
 #include "registration/KayitKurallari.h"
@@ -149,7 +150,7 @@ Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, Q
     lambalariAyarla();
     // Every tab caption stays in sight: the bar is tightened and the form as wide as it needs.
     m_tabs->tabBar()->setStyleSheet(u"QTabBar::tab { padding: 4px 6px; }"_s);
-    resize(qMax(1180, m_tabs->tabBar()->sizeHint().width() + 24), 760);
+    resizeWithinScreen(this, {qMax(1180, m_tabs->tabBar()->sizeHint().width() + 24), 760});
 
     if (parcalar.belgeler)
         parcalar.belgeler(*this);

@@ -1,4 +1,5 @@
 #include "report/screens/ReportPreviewDialog.h"
+#include "ui/WindowPlacement.h"
 
 #include "report/ReportComponent.h"
 
@@ -33,7 +34,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportComponent &report, QWidget *paren
         bar->addAction(m_savePdf);
     else
         addAction(m_savePdf);
-    resize(900, 700);
+    resizeWithinScreen(this, {900, 700});
 }
 
 void ReportPreviewDialog::preview(ReportComponent &report, QWidget *parent)

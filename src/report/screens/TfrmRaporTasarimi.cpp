@@ -1,4 +1,5 @@
 #include "report/screens/TfrmRaporTasarimi.h"
+#include "ui/WindowPlacement.h"
 
 #include "report/ReportComponent.h"
 
@@ -73,7 +74,7 @@ TfrmRaporTasarimi::TfrmRaporTasarimi(ReportComponent &report, QWidget *parent)
     if (!loaded)
         m_status->setText(u"Henüz bir rapor yüklenmedi; önce bir raporun önizlemesini açın."_s);
     updateTitle();
-    resize(1200, 750);
+    resizeWithinScreen(this, {1200, 750});
     refreshPreview();
 }
 
