@@ -265,7 +265,10 @@ bool Dataset::refresh()
 {
     if (!isOpen())
         return open();
-    // A refresh never throws an unsaved edit away unasked.
+    // A refresh never throws an unsaved edit away unasked; an edit that changed
+    // nothing has nothing to ask about.
+    if (isEditing() && !isModified())
+        cancel();
     if (isEditing()) {
         bool go = true;
         if (m_pendingEditHandler)
@@ -561,6 +564,7 @@ bool Dataset::append()
         setValue(m_linkField, m_master->value(m_masterKeyField));
     for (const RowHook &h : m_newRecordHooks)
         h(*this);
+    m_pristine = m_buffer;
     Q_EMIT currentRowChanged(m_current);
     return true;
 }
@@ -574,9 +578,29 @@ bool Dataset::edit()
         return false;
     }
     m_buffer = unpack(m_current);
+    m_pristine = m_buffer;
     m_changed = QList<bool>(m_fields.size(), false);
     setState(State::Edit);
     return true;
+}
+
+bool Dataset::isModified() const
+{
+    if (!isEditing())
+        return false;
+    for (int col = 0; col < int(m_fields.size()) && col < int(m_buffer.size()); ++col) {
+        if (m_fields[col].kind != FieldKind::Data)
+            continue;
+        const QVariant &now = m_buffer[col];
+        const QVariant was = col < int(m_pristine.size()) ? m_pristine[col] : QVariant();
+        const bool nowEmpty = now.isNull() || !now.isValid() || (now.userType() == QMetaType::QString && now.toString().isEmpty());
+        const bool wasEmpty = was.isNull() || !was.isValid() || (was.userType() == QMetaType::QString && was.toString().isEmpty());
+        if (nowEmpty && wasEmpty)
+            continue;
+        if (nowEmpty != wasEmpty || displayText(now) != displayText(was))
+            return true;
+    }
+    return false;
 }
 
 void Dataset::cancel()

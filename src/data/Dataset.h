@@ -123,6 +123,9 @@ public:
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
+    // Editing, and some field differs from what the row held when editing began (a
+    // new row's defaults included): only then is there anything to save or lose.
+    bool isModified() const;
     QString lastError() const { return m_lastError; }
 
     // --- Navigation
@@ -248,6 +251,7 @@ private:
     // Holds the blocks of the rows read by the last open; released after them.
     std::unique_ptr<PackedRow::Arena> m_arena;
     Row m_buffer; // edit buffer of the current row
+    Row m_pristine; // the buffer as editing began, for isModified()
     QList<bool> m_changed;
     int m_current = -1;
     bool m_eof = true;

@@ -199,6 +199,46 @@ private Q_SLOTS:
         delete d;
     }
 
+    // Only a real change counts as one: writing back what a field shows does not,
+    // nor an empty text over NULL; a new row's defaults are not a change either.
+    void modifiedOnlyByRealChanges_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("same text") << u"ad"_s << QVariant(u"Eski"_s) << false;
+        QTest::newRow("empty text over NULL date") << u"tarih"_s << QVariant(QString()) << false;
+        QTest::newRow("same amount, other spelling") << u"tutar"_s << QVariant(u"12,50"_s) << false;
+        QTest::newRow("same number as text") << u"grup"_s << QVariant(u"1"_s) << false;
+        QTest::newRow("other text") << u"ad"_s << QVariant(u"Yeni"_s) << true;
+        QTest::newRow("date on NULL") << u"tarih"_s << QVariant(QDate(2026, 3, 1)) << true;
+        QTest::newRow("other amount") << u"tutar"_s << QVariant(u"12,51"_s) << true;
+    }
+    void modifiedOnlyByRealChanges()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(bool, modified);
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, tutar, grup) VALUES (1, 'Eski', 12.5, 1)"_s);
+        Dataset *d = make(u"SELECT * FROM kisi ORDER BY id"_s);
+        QVERIFY(d->open());
+        QVERIFY(!d->isModified());
+        QVERIFY(d->edit());
+        QVERIFY(!d->isModified());
+        d->setValue(field, value);
+        QCOMPARE(d->isModified(), modified);
+        d->cancel();
+        QVERIFY(!d->isModified());
+
+        d->addNewRecordHook([](Dataset &x) { x.setValue(u"grup"_s, 2); });
+        QVERIFY(d->append());
+        QVERIFY(!d->isModified());
+        d->setValue(u"ad"_s, u"Yazılan"_s);
+        QVERIFY(d->isModified());
+        d->cancel();
+        delete d;
+    }
+
     void removeDeletesByKey()
     {
         TestDb::exec(m_db, u"INSERT INTO kisi (id, ad) VALUES (1, 'A'), (2, 'B')"_s);

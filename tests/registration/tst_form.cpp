@@ -446,6 +446,57 @@ private Q_SLOTS:
         QCOMPARE(printed, 1);
     }
 
+    // A record opened, looked at on every tab and left closes without a question and
+    // without a write; a real change still asks.
+    void viewingAsksNothing()
+    {
+        const QVariant id = addTrainee(u"Bakılan"_s, u"Kayıt"_s, u"10000000078"_s);
+        QVERIFY(id.isValid());
+        closeForm();
+        const auto checksum = [this] {
+            QSqlQuery q(m_db);
+            return q.exec(u"CHECKSUM TABLE kursiyerler"_s) && q.next() ? q.value(1) : QVariant();
+        };
+        const QVariant before = checksum();
+        QVERIFY(before.isValid());
+        Dataset *k = m_dm->ZQuery_Kursiyerler;
+        QVERIFY(k->locate(u"id"_s, id));
+        Tkpx_Kayit_Formu *f = form();
+        f->kayitDuzenle();
+        QTabWidget *tabs = f->sayfalar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            // Focus passing through the editors writes what they already show.
+            for (QWidget *w : tabs->currentWidget()->findChildren<QLineEdit *>())
+                if (w->isVisible() && w->isEnabled())
+                    w->setFocus();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(k->isEditing());
+        QVERIFY(!k->isModified());
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        f->close();
+        QCoreApplication::processEvents();
+        QVERIFY2(m_boxes->texts.isEmpty(), qPrintable(m_boxes->texts.join(u'|')));
+        QVERIFY(!k->isEditing());
+        QCOMPARE(checksum(), before);
+
+        // Changed, it asks; "Hayır" leaves the row as stored.
+        QVERIFY(k->locate(u"id"_s, id));
+        f = form();
+        f->kayitDuzenle();
+        type(u"CuzdanSoyadi"_s, u"Değişti"_s);
+        QVERIFY(k->isModified());
+        m_boxes->clear();
+        m_boxes->answers = {false};
+        f->close();
+        QTRY_COMPARE(m_boxes->texts.size(), 1);
+        QVERIFY(m_boxes->texts.first().contains(u"kaydedilsin mi?"_s));
+        QCOMPARE(dbValue(u"CuzdanSoyadi"_s, id).toString(), u"Kayıt"_s);
+    }
+
     void screenshotsOfEveryTab()
     {
         addTrainee(u"Görüntü"_s, u"Çalışkan"_s, u"10000000146"_s);

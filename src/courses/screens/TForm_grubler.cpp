@@ -307,6 +307,8 @@ void TForm_grubler::showEvent(QShowEvent *e)
 void TForm_grubler::closeEvent(QCloseEvent *e)
 {
     Dataset *g = m_dm.ZQuery_Grublar;
+    if (g->isEditing() && !g->isModified())
+        g->cancel();
     if (g->isEditing()) {
         if (AppMessages::ask(u"Grup kartındaki değişiklikler kaydedilsin mi?"_s, MessageSink::Icon::Question,
                              QString(), this))

@@ -448,6 +448,9 @@ void Tkpx_Kayit_Formu::changeEvent(QEvent *event)
 void Tkpx_Kayit_Formu::closeEvent(QCloseEvent *event)
 {
     Dataset *k = m_dm.ZQuery_Kursiyerler;
+    // Only a record with changes asks; one opened and looked at closes quietly.
+    if (k->isEditing() && !k->isModified())
+        k->cancel();
     if (m_kaydet->isEnabled() && k->isEditing()) {
         QMessageBox *box = AppMessages::createBox(u"Kursiyer Tablosunda değişiklikler yapıldı, Çıkmadan önce "
                                                   u"kaydedilsin mi?"_s,
