@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/ExamRules.h"
 #include "data/KeyList.h"
+#include "data/ListQueries.h"
 #include "data/Money.h"
 #include "data/RunningNumbers.h"
 #include "data/Transaction.h"
@@ -131,7 +132,8 @@ void TDataModule1::attachTraineeRules()
     });
 
     // Balances from the trainee's instalment rows, one statement for all rows read.
-    // On open the sums come from the side connection while the rows are read; the
+    // On open the list's own statement carries the sums when it is a plain trainee
+    // list, else they come from the side connection while the rows are read; the
     // hook serves a row read back after a save, and any open the side query missed.
     ZQuery_Kursiyerler->setSideCompute([this]() -> std::optional<Dataset::SideCompute> {
         if (!session().otomatikBakiye())
@@ -143,7 +145,8 @@ void TDataModule1::attachTraineeRules()
             u"CAST((COALESCE(SUM(o.OOdemeMiktari), 0) - COALESCE(SUM(o.OGetirdigiMiktar), 0)) * 10000 AS "
             u"SIGNED) "
             u"FROM (%1) AS vn7_q LEFT JOIN odeme o ON o.OHKNo = vn7_q.id GROUP BY vn7_q.id"_s,
-            {u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s}};
+            {u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s},
+            &ListQueries::kursiyerlerBakiyeli};
     });
     ZQuery_Kursiyerler->setComputeHook([this](Dataset &d, int first, int last) {
         const int cols[] = {d.fieldIndex(u"calc2ToplamUcret"_s), d.fieldIndex(u"calc2ToplamOdenen"_s),

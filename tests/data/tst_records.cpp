@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 #include "data/ExamRules.h"
+#include "data/ListQueries.h"
 #include "data/Money.h"
 #include "data/RunningNumbers.h"
 #include "data/Transaction.h"
@@ -221,8 +222,8 @@ private Q_SLOTS:
         QCOMPARE(o->value(u"OTaksitNo"_s).toInt(), 3);
     }
 
-    // Outside a transaction the sums come from the side connection; inside one they
-    // must come from this connection, which alone sees the rows not yet committed.
+    // The list's own statement carries the sums, so inside a transaction they include
+    // the rows this connection alone sees, not yet committed.
     void balancesWithOneStatementForAllRows_data()
     {
         QTest::addColumn<bool>("inTransaction");
@@ -248,7 +249,7 @@ private Q_SLOTS:
         }
         const int before = k->statementCount();
         QVERIFY(k->open());
-        QCOMPARE(k->statementCount() - before, 2); // the rows and one sum for all of them
+        QCOMPARE(k->statementCount() - before, 1); // the rows and their sums together
         const auto money = [&](int row, const char *f) {
             return k->value(row, QString::fromLatin1(f)).value<Money>().toPlain();
         };
@@ -261,14 +262,24 @@ private Q_SLOTS:
     }
 
     // A large result with dense keys is summed over their key range in one statement;
-    // rows of trainees in that range but not in the result must not leak in.
+    // rows of trainees in that range but not in the result must not leak in. A list
+    // the sums cannot be folded into (columns named) goes to the side connection, or
+    // inside a transaction to the key-range query.
     void balancesOfALargeResultStayPerTrainee_data()
     {
-        balancesWithOneStatementForAllRows_data();
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("side connection") << false << u"kursiyerler.*"_s << 2;
+        QTest::newRow("key range inside a transaction") << true << u"kursiyerler.*"_s << 2;
+        QTest::newRow("folded") << false << u"*"_s << 1;
+        QTest::newRow("folded inside a transaction") << true << u"*"_s << 1;
     }
     void balancesOfALargeResultStayPerTrainee()
     {
         QFETCH(bool, inTransaction);
+        QFETCH(QString, columns);
+        QFETCH(int, statements);
         QStringList trainees, rows;
         for (int id = 1001; id <= 1200; ++id) {
             trainees << u"(%1, 'K%1')"_s.arg(id);
@@ -278,13 +289,13 @@ private Q_SLOTS:
         exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari, OGetirdigiMiktar) VALUES "_s + rows.join(u','));
         Dataset *k = m->ZQuery_Kursiyerler;
         m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
-        k->setSql(u"select * from kursiyerler where id between 1001 and 1200 and id % 3 <> 0 order by id"_s);
+        k->setSql(u"select %1 from kursiyerler where id between 1001 and 1200 and id % 3 <> 0 order by id"_s.arg(columns));
         std::optional<Transaction> tx;
         if (inTransaction)
-            tx.emplace(m_db); // the hook's key-range query
+            tx.emplace(m_db);
         const int before = k->statementCount();
         QVERIFY(k->open());
-        QCOMPARE(k->statementCount() - before, 2);
+        QCOMPARE(k->statementCount() - before, statements);
         QCOMPARE(k->recordCount(), 133);
         for (int r = 0; r < k->recordCount(); ++r) {
             const int id = k->value(r, u"id"_s).toInt();
@@ -293,6 +304,102 @@ private Q_SLOTS:
         }
         k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
         QVERIFY(k->open());
+    }
+
+    // The sums folded into the list's statement equal those of the side query and of
+    // the hook, row by row and in the same order, over NULL amounts, refunds, a deleted
+    // trainee and one without rows; keywords in quotes and subqueries stay where they are.
+    void foldedBalancesEqualTheOtherWays_data()
+    {
+        QTest::addColumn<QString>("where"); // after "SELECT * FROM kursiyerler"
+        QTest::newRow("all") << u" ORDER BY id"_s;
+        QTest::newRow("not deleted, window")
+            << u" WHERE COALESCE(KaydiSilindi, '') <> 'Evet' ORDER BY kursiyerler.id LIMIT 1, 3"_s;
+        QTest::newRow("keywords in quotes and a grouped subquery")
+            << u" WHERE CuzdanAdi <> 'x ORDER BY y LIMIT 1' AND (id > 2 OR id IN (SELECT OHKNo FROM odeme "
+               u"GROUP BY OHKNo HAVING SUM(OGetirdigiMiktar) < 0)) ORDER BY id"_s;
+        QTest::newRow("group parameter, no order") << u" WHERE GrupKayitNo = :grup"_s;
+    }
+    void foldedBalancesEqualTheOtherWays()
+    {
+        QFETCH(QString, where);
+        exec(u"INSERT INTO kursiyerler (id, CuzdanAdi, GrupKayitNo, KaydiSilindi) VALUES "
+             u"(1, 'Ali', 5, NULL), (2, 'Can', 5, 'Evet'), (3, 'Ece', 5, ''), (4, 'Naz', 6, NULL), "
+             u"(5, 'Oya', 5, 'Hayır'), (6, 'Ufuk', NULL, NULL)"_s);
+        exec(u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeMiktari, OGetirdigiMiktar) VALUES "
+             u"(1, 1, 100.5, 100.5), (1, 2, NULL, NULL), (1, 3, 200, NULL), "
+             u"(2, 1, 80, 80), (2, 2, 0, -80), "           // deleted trainee, money refunded
+             u"(3, 1, NULL, 25.25), (3, 2, -10.1234, -5), " // a refund row
+             u"(5, 1, 999999.9999, 0.0001), (99, 1, 7, 7)"_s); // a row of no trainee
+        Dataset *k = m->ZQuery_Kursiyerler;
+        m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
+        k->setParam(u"grup"_s, 5);
+        const auto readAll = [&](const QString &columns, int expectedStatements) {
+            k->setSql(u"SELECT "_s + columns + u" FROM kursiyerler"_s + where);
+            const int before = k->statementCount();
+            if (!k->open())
+                return QStringList{u"açılmadı: "_s + k->lastError()};
+            QStringList rows;
+            for (int r = 0; r < k->recordCount(); ++r) {
+                QStringList cells{k->value(r, u"id"_s).toString()};
+                for (const char *f : {"calc2ToplamUcret", "calc2ToplamOdenen", "calc2ToplamKalan"}) {
+                    const QVariant v = k->value(r, QString::fromLatin1(f));
+                    cells << (v.canConvert<Money>() && !v.isNull() ? v.value<Money>().toPlain(4) : u"boş"_s);
+                }
+                rows << cells.join(u' ');
+            }
+            if (k->statementCount() - before != expectedStatements)
+                rows << u"komut sayısı %1"_s.arg(k->statementCount() - before);
+            return rows;
+        };
+        const QStringList folded = readAll(u"*"_s, 1);
+        QVERIFY(!folded.isEmpty());
+        QVERIFY2(!folded.first().startsWith(u"açılmadı"_s), qPrintable(folded.first()));
+        QCOMPARE(readAll(u"kursiyerler.*"_s, 2), folded); // the side connection
+        {
+            Transaction tx(m_db); // the hook on this connection
+            QCOMPARE(readAll(u"kursiyerler.*"_s, 2), folded);
+        }
+        if (where == u" ORDER BY id"_s)
+            QCOMPARE(folded, (QStringList{u"1 300.5000 100.5000 200.0000"_s, u"2 80.0000 0.0000 80.0000"_s,
+                                          u"3 -10.1234 20.2500 -30.3734"_s, u"4 0.0000 0.0000 0.0000"_s,
+                                          u"5 999999.9999 0.0001 999999.9998"_s, u"6 0.0000 0.0000 0.0000"_s}));
+        k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
+    }
+
+    // Only a plain trainee list takes the sums: a join, an alias or a grouping of its
+    // own would change what the added join and grouping mean.
+    void balanceFoldTakesOnlyPlainLists_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("folds");
+        QTest::newRow("whole table") << u"SELECT * FROM kursiyerler"_s << true;
+        QTest::newRow("lower case, window") << u"select * from kursiyerler where id > :a limit :s, :n"_s << true;
+        QTest::newRow("subquery with its own grouping")
+            << u"SELECT * FROM kursiyerler WHERE id IN (SELECT OHKNo FROM odeme GROUP BY OHKNo)"_s << true;
+        QTest::newRow("by key, ascending") << u"SELECT * FROM kursiyerler ORDER BY id ASC LIMIT 5"_s << true;
+        QTest::newRow("sorted by name") << u"SELECT * FROM kursiyerler ORDER BY CuzdanAdiSoyadi"_s << false;
+        QTest::newRow("by key, descending") << u"SELECT * FROM kursiyerler ORDER BY id DESC"_s << false;
+        QTest::newRow("named columns") << u"SELECT kursiyerler.* FROM kursiyerler"_s << false;
+        QTest::newRow("alias") << u"SELECT * FROM kursiyerler k WHERE k.id = 1"_s << false;
+        QTest::newRow("another table") << u"SELECT * FROM kursiyerler_eski"_s << false;
+        QTest::newRow("join") << u"SELECT * FROM kursiyerler LEFT JOIN grub ON grub.GKNo = GrupKayitNo"_s << false;
+        QTest::newRow("own grouping") << u"SELECT * FROM kursiyerler WHERE id > 0 GROUP BY GrupKayitNo"_s << false;
+        QTest::newRow("union") << u"SELECT * FROM kursiyerler UNION SELECT * FROM kursiyerler"_s << false;
+        QTest::newRow("locking read") << u"SELECT * FROM kursiyerler WHERE id = 1 FOR UPDATE"_s << false;
+        QTest::newRow("second statement") << u"SELECT * FROM kursiyerler; DELETE FROM odeme"_s << false;
+        QTest::newRow("open parenthesis") << u"SELECT * FROM kursiyerler WHERE (id = 1"_s << false;
+        QTest::newRow("open quote") << u"SELECT * FROM kursiyerler WHERE CuzdanAdi = 'a"_s << false;
+    }
+    void balanceFoldTakesOnlyPlainLists()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, folds);
+        const QString folded = ListQueries::kursiyerlerBakiyeli(sql);
+        QCOMPARE(!folded.isEmpty(), folds);
+        if (folds) // the list's own text is kept whole
+            QVERIFY(folded.contains(sql.mid(sql.indexOf(u"kursiyerler"_s, 0, Qt::CaseInsensitive) + 11)
+                                        .section(u"limit"_s, 0, 0, QString::SectionCaseInsensitiveSeps)));
     }
 
     void teacherAndCompanyBalances()
