@@ -132,6 +132,19 @@ int main(int argc, char *argv[])
                  datasetBalances += Money::fromVariant(k.valueAt(r, balance));
              return qint64(k.recordCount());
          }},
+        {"grup-dataset-yan",
+         [&] {
+             // The same list with named columns, which keep the sums out of its
+             // statement: they come from the side connection.
+             k.close();
+             k.clearParams();
+             k.setSql(u"SELECT kursiyerler.* FROM kursiyerler WHERE GrupKayitNo = :grup AND "
+                      u"COALESCE(KaydiSilindi, '') <> 'Evet'"_s);
+             k.setParam(u"grup"_s, group);
+             if (!k.open())
+                 return qint64(-1);
+             return qint64(k.recordCount());
+         }},
         {"grup-select-bakiyeli",
          [&] {
              QSqlQuery q(db);
@@ -169,28 +182,43 @@ int main(int argc, char *argv[])
     };
     const QList<std::pair<QString, QString>> pairs{{u"arama-dataset"_s, u"arama-select"_s},
                                                    {u"grup-dataset"_s, u"grup-select-bakiyeli"_s},
+                                                   {u"grup-dataset-yan"_s, u"grup-select-bakiyeli"_s},
                                                    {u"grup-dataset"_s, u"grup-select"_s},
                                                    {u"grup-dataset-bakiyesiz"_s, u"grup-select"_s}};
 
     const QString loadBefore = BenchMeasure::loadAverage();
     QHash<QString, QList<Sample>> samples;
     QHash<QString, qint64> rows;
-    // The first round warms the server and is not counted.
+    // The server's CPU time moves in 10 ms steps, so a quick case runs several times
+    // a round (as many as fill about 300 ms in the first, uncounted round) and each
+    // sample is their mean.
+    QHash<QString, int> runsPerRound;
     for (int round = 0; round <= repeats; ++round) {
         QList<Case> order = cases;
         if (round % 2)
             std::reverse(order.begin(), order.end());
         for (const Case &c : std::as_const(order)) {
+            const QString name = QString::fromLatin1(c.name);
+            const int times = round == 0 ? 1 : runsPerRound.value(name, 1);
             const BenchMeasure::Meter m(serverPid);
-            const qint64 n = c.run();
-            const Sample s = m.stop();
+            qint64 n = 0;
+            for (int i = 0; i < times && n >= 0; ++i)
+                n = c.run();
+            Sample s = m.stop();
             if (n < 0) {
                 std::fprintf(stderr, "HATA: %s: %s\n", c.name, qPrintable(k.lastError()));
                 return 1;
             }
-            rows[QString::fromLatin1(c.name)] = n;
-            if (round > 0)
-                samples[QString::fromLatin1(c.name)].append(s);
+            rows[name] = n;
+            if (round == 0) {
+                runsPerRound[name] = int(std::clamp(300.0 / qMax(0.1, s.wallMs), 1.0, 200.0));
+                continue;
+            }
+            s.wallMs /= times;
+            s.clientCpuMs /= times;
+            if (s.serverCpuMs > 0)
+                s.serverCpuMs /= times;
+            samples[name].append(s);
         }
     }
     if (datasetBalances != bareBalances || rows[u"grup-dataset"_s] != rows[u"grup-select-bakiyeli"_s]) {
@@ -227,7 +255,8 @@ int main(int argc, char *argv[])
     for (const auto &[a, b] : pairs)
         std::printf("| %s / %s | %.2f | %s |\n", qPrintable(a), qPrintable(b), ratio(a, b, wall),
                     serverKnown ? qPrintable(QString::number(ratio(a, b, total), 'f', 2)) : "–");
-    std::printf("\nGrup: %s, aranan: \"%s\", %d tur; oranlar her turun kendi oranlarının medyanı. "
+    std::printf("\nGrup: %s, aranan: \"%s\", %d tur (hızlı durumlar turda birkaç kez, ortalamaları); oranlar her "
+                "turun kendi oranlarının medyanı. "
                 "İşlemciler: %s; yük ortalaması önce %s, sonra %s.%s\n",
                 qPrintable(group.toString()), qPrintable(part), repeats, qPrintable(BenchMeasure::allowedCpus()),
                 qPrintable(loadBefore), qPrintable(BenchMeasure::loadAverage()),

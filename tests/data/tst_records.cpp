@@ -222,8 +222,8 @@ private Q_SLOTS:
         QCOMPARE(o->value(u"OTaksitNo"_s).toInt(), 3);
     }
 
-    // The list's own statement carries the sums, so inside a transaction they include
-    // the rows this connection alone sees, not yet committed.
+    // Outside a transaction the sums come from the side connection; inside one they
+    // must come from this connection, which alone sees the rows not yet committed.
     void balancesWithOneStatementForAllRows_data()
     {
         QTest::addColumn<bool>("inTransaction");
@@ -249,7 +249,7 @@ private Q_SLOTS:
         }
         const int before = k->statementCount();
         QVERIFY(k->open());
-        QCOMPARE(k->statementCount() - before, 1); // the rows and their sums together
+        QCOMPARE(k->statementCount() - before, 2); // the rows and one sum for all of them
         const auto money = [&](int row, const char *f) {
             return k->value(row, QString::fromLatin1(f)).value<Money>().toPlain();
         };
@@ -262,24 +262,14 @@ private Q_SLOTS:
     }
 
     // A large result with dense keys is summed over their key range in one statement;
-    // rows of trainees in that range but not in the result must not leak in. A list
-    // the sums cannot be folded into (columns named) goes to the side connection, or
-    // inside a transaction to the key-range query.
+    // rows of trainees in that range but not in the result must not leak in.
     void balancesOfALargeResultStayPerTrainee_data()
     {
-        QTest::addColumn<bool>("inTransaction");
-        QTest::addColumn<QString>("columns");
-        QTest::addColumn<int>("statements");
-        QTest::newRow("side connection") << false << u"kursiyerler.*"_s << 2;
-        QTest::newRow("key range inside a transaction") << true << u"kursiyerler.*"_s << 2;
-        QTest::newRow("folded") << false << u"*"_s << 1;
-        QTest::newRow("folded inside a transaction") << true << u"*"_s << 1;
+        balancesWithOneStatementForAllRows_data();
     }
     void balancesOfALargeResultStayPerTrainee()
     {
         QFETCH(bool, inTransaction);
-        QFETCH(QString, columns);
-        QFETCH(int, statements);
         QStringList trainees, rows;
         for (int id = 1001; id <= 1200; ++id) {
             trainees << u"(%1, 'K%1')"_s.arg(id);
@@ -289,13 +279,13 @@ private Q_SLOTS:
         exec(u"INSERT INTO odeme (OHKNo, OOdemeMiktari, OGetirdigiMiktar) VALUES "_s + rows.join(u','));
         Dataset *k = m->ZQuery_Kursiyerler;
         m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
-        k->setSql(u"select %1 from kursiyerler where id between 1001 and 1200 and id % 3 <> 0 order by id"_s.arg(columns));
+        k->setSql(u"select * from kursiyerler where id between 1001 and 1200 and id % 3 <> 0 order by id"_s);
         std::optional<Transaction> tx;
         if (inTransaction)
-            tx.emplace(m_db);
+            tx.emplace(m_db); // the hook's key-range query
         const int before = k->statementCount();
         QVERIFY(k->open());
-        QCOMPARE(k->statementCount() - before, statements);
+        QCOMPARE(k->statementCount() - before, 2);
         QCOMPARE(k->recordCount(), 133);
         for (int r = 0; r < k->recordCount(); ++r) {
             const int id = k->value(r, u"id"_s).toInt();
@@ -306,23 +296,31 @@ private Q_SLOTS:
         QVERIFY(k->open());
     }
 
-    // The sums folded into the list's statement equal those of the side query and of
-    // the hook, row by row and in the same order, over NULL amounts, refunds, a deleted
-    // trainee and one without rows; keywords in quotes and subqueries stay where they are.
+    // The sums folded into a list's own statement equal those of the side query and
+    // of the hook, row by row and in the same order, over NULL amounts, refunds, a
+    // deleted trainee and one without rows; keywords in quotes and subqueries stay
+    // where they are. The dataset folds them only into one group's or one trainee's
+    // list, where that is quicker.
     void foldedBalancesEqualTheOtherWays_data()
     {
         QTest::addColumn<QString>("where"); // after "SELECT * FROM kursiyerler"
-        QTest::newRow("all") << u" ORDER BY id"_s;
+        QTest::addColumn<int>("statements"); // of the dataset's open
+        QTest::newRow("all") << u" ORDER BY id"_s << 2;
         QTest::newRow("not deleted, window")
-            << u" WHERE COALESCE(KaydiSilindi, '') <> 'Evet' ORDER BY kursiyerler.id LIMIT 1, 3"_s;
+            << u" WHERE COALESCE(KaydiSilindi, '') <> 'Evet' ORDER BY kursiyerler.id LIMIT 1, 3"_s << 2;
         QTest::newRow("keywords in quotes and a grouped subquery")
             << u" WHERE CuzdanAdi <> 'x ORDER BY y LIMIT 1' AND (id > 2 OR id IN (SELECT OHKNo FROM odeme "
-               u"GROUP BY OHKNo HAVING SUM(OGetirdigiMiktar) < 0)) ORDER BY id"_s;
-        QTest::newRow("group parameter, no order") << u" WHERE GrupKayitNo = :grup"_s;
+               u"GROUP BY OHKNo HAVING SUM(OGetirdigiMiktar) < 0)) ORDER BY id"_s
+            << 2;
+        QTest::newRow("one group, no order") << u" WHERE GrupKayitNo = :grup"_s << 1;
+        QTest::newRow("one group without the deleted, by key")
+            << u" WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' ORDER BY id"_s << 1;
+        QTest::newRow("one trainee") << u" WHERE id = :id"_s << 1;
     }
     void foldedBalancesEqualTheOtherWays()
     {
         QFETCH(QString, where);
+        QFETCH(int, statements);
         exec(u"INSERT INTO kursiyerler (id, CuzdanAdi, GrupKayitNo, KaydiSilindi) VALUES "
              u"(1, 'Ali', 5, NULL), (2, 'Can', 5, 'Evet'), (3, 'Ece', 5, ''), (4, 'Naz', 6, NULL), "
              u"(5, 'Oya', 5, 'Hayır'), (6, 'Ufuk', NULL, NULL)"_s);
@@ -331,39 +329,56 @@ private Q_SLOTS:
              u"(2, 1, 80, 80), (2, 2, 0, -80), "           // deleted trainee, money refunded
              u"(3, 1, NULL, 25.25), (3, 2, -10.1234, -5), " // a refund row
              u"(5, 1, 999999.9999, 0.0001), (99, 1, 7, 7)"_s); // a row of no trainee
+        const QString sql = u"SELECT * FROM kursiyerler"_s + where;
+        const QHash<QString, QVariant> params{{u"grup"_s, 5}, {u"id"_s, 3}};
+
+        // The folded statement on its own.
+        QSqlQuery q(m_db);
+        QVERIFY(q.prepare(ListQueries::kursiyerlerBakiyeli(sql)));
+        for (const QString &p : {u"grup"_s, u"id"_s})
+            if (sql.contains(u':' + p))
+                q.bindValue(u':' + p, params.value(p));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QStringList folded;
+        const int n = q.record().count();
+        while (q.next()) {
+            QStringList cells{q.value(u"id"_s).toString()};
+            for (int c = n - 3; c < n; ++c)
+                cells << Money::fromUnits(q.value(c).toLongLong()).toPlain(4);
+            folded << cells.join(u' ');
+        }
+        QVERIFY(!folded.isEmpty());
+
         Dataset *k = m->ZQuery_Kursiyerler;
         m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
-        k->setParam(u"grup"_s, 5);
-        const auto readAll = [&](const QString &columns, int expectedStatements) {
-            k->setSql(u"SELECT "_s + columns + u" FROM kursiyerler"_s + where);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            k->setParam(it.key(), it.value());
+        k->setSql(sql);
+        const auto readDataset = [&] {
             const int before = k->statementCount();
             if (!k->open())
                 return QStringList{u"açılmadı: "_s + k->lastError()};
             QStringList rows;
             for (int r = 0; r < k->recordCount(); ++r) {
                 QStringList cells{k->value(r, u"id"_s).toString()};
-                for (const char *f : {"calc2ToplamUcret", "calc2ToplamOdenen", "calc2ToplamKalan"}) {
-                    const QVariant v = k->value(r, QString::fromLatin1(f));
-                    cells << (v.canConvert<Money>() && !v.isNull() ? v.value<Money>().toPlain(4) : u"boş"_s);
-                }
+                for (const char *f : {"calc2ToplamUcret", "calc2ToplamOdenen", "calc2ToplamKalan"})
+                    cells << k->value(r, QString::fromLatin1(f)).value<Money>().toPlain(4);
                 rows << cells.join(u' ');
             }
-            if (k->statementCount() - before != expectedStatements)
+            if (k->statementCount() - before != statements)
                 rows << u"komut sayısı %1"_s.arg(k->statementCount() - before);
             return rows;
         };
-        const QStringList folded = readAll(u"*"_s, 1);
-        QVERIFY(!folded.isEmpty());
-        QVERIFY2(!folded.first().startsWith(u"açılmadı"_s), qPrintable(folded.first()));
-        QCOMPARE(readAll(u"kursiyerler.*"_s, 2), folded); // the side connection
+        QCOMPARE(readDataset(), folded); // folded, or the side connection
         {
-            Transaction tx(m_db); // the hook on this connection
-            QCOMPARE(readAll(u"kursiyerler.*"_s, 2), folded);
+            Transaction tx(m_db); // folded, or the hook on this connection
+            QCOMPARE(readDataset(), folded);
         }
         if (where == u" ORDER BY id"_s)
             QCOMPARE(folded, (QStringList{u"1 300.5000 100.5000 200.0000"_s, u"2 80.0000 0.0000 80.0000"_s,
                                           u"3 -10.1234 20.2500 -30.3734"_s, u"4 0.0000 0.0000 0.0000"_s,
                                           u"5 999999.9999 0.0001 999999.9998"_s, u"6 0.0000 0.0000 0.0000"_s}));
+        k->clearParams();
         k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
     }
 
