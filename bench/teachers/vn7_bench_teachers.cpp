@@ -210,7 +210,7 @@ int main(int argc, char *argv[])
     const auto ratio = [&](const QString &a, const QString &b, bool cpu) {
         QList<double> v;
         for (qsizetype i = 0; i < samples.value(a).size() && i < samples.value(b).size(); ++i) {
-            const BenchMeasure::Sample &x = samples.value(a)[i], &y = samples.value(b)[i];
+            const BenchMeasure::Sample x = samples.value(a)[i], y = samples.value(b)[i];
             v << (cpu ? x.totalCpuMs() / qMax(0.001, y.totalCpuMs()) : x.wallMs / qMax(0.001, y.wallMs));
         }
         return BenchMeasure::median(v);

@@ -16,6 +16,20 @@ class TestDataset : public QObject
     QSqlDatabase m_db;
     RecordingSink m_sink;
 
+    // Group 2 of three people, with a computed column its hook fills as "kanca <id>".
+    Dataset *groupTwoWithComputed(int *hookCalls)
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 1), (3, 'C', 2)"_s);
+        Dataset *d = make(u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
+        d->setParam(u"g"_s, 2);
+        d->addComputedField(u"calc"_s, QMetaType::fromType<QString>());
+        d->setComputeHook([hookCalls](Dataset &ds, int first, int last) {
+            ++*hookCalls;
+            for (int r = first; r <= last; ++r)
+                ds.setComputedValue(r, u"calc"_s, u"kanca %1"_s.arg(ds.value(r, u"id"_s).toInt()));
+        });
+        return d;
+    }
     Dataset *make(const QString &sql, const QString &table = u"kisi"_s)
     {
         auto *d = new Dataset(u"test"_s, this);
@@ -271,17 +285,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, sideSql);
         QFETCH(bool, fromSide);
-        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 1), (3, 'C', 2)"_s);
-        // The parameter must reach the side query too, or it returns rows not asked for.
-        Dataset *d = make(u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
-        d->setParam(u"g"_s, 2);
-        d->addComputedField(u"calc"_s, QMetaType::fromType<QString>());
         int hookCalls = 0;
-        d->setComputeHook([&](Dataset &ds, int first, int last) {
-            ++hookCalls;
-            for (int r = first; r <= last; ++r)
-                ds.setComputedValue(r, u"calc"_s, u"kanca %1"_s.arg(ds.value(r, u"id"_s).toInt()));
-        });
+        // The parameter must reach the side query too, or it returns rows not asked for.
+        Dataset *d = groupTwoWithComputed(&hookCalls);
         d->setSideCompute([&]() { return std::optional(Dataset::SideCompute{sideSql, {u"calc"_s}}); });
         QVERIFY(d->open());
         QCOMPARE(d->recordCount(), 2);
@@ -316,16 +322,8 @@ private Q_SLOTS:
         QFETCH(QString, folded);
         QFETCH(QString, source);
         QFETCH(int, statements);
-        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 1), (3, 'C', 2)"_s);
-        Dataset *d = make(u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
-        d->setParam(u"g"_s, 2);
-        d->addComputedField(u"calc"_s, QMetaType::fromType<QString>());
         int hookCalls = 0;
-        d->setComputeHook([&](Dataset &ds, int first, int last) {
-            ++hookCalls;
-            for (int r = first; r <= last; ++r)
-                ds.setComputedValue(r, u"calc"_s, u"kanca %1"_s.arg(ds.value(r, u"id"_s).toInt()));
-        });
+        Dataset *d = groupTwoWithComputed(&hookCalls);
         QString foldedFrom;
         d->setSideCompute([&]() {
             return std::optional(Dataset::SideCompute{
