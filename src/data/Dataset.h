@@ -109,9 +109,9 @@ public:
     // cover every column the hook fills.
     //
     // `fold`, when set, rewrites the list's own statement to carry the same values as
-    // its last columns, one per field, in place of the side query: on a machine with
-    // no idle core the second statement costs more than it hides. It returns an empty
-    // text for a statement it cannot take; the side query serves that one.
+    // its last columns, one per field, in place of the side query: for a small list
+    // the second statement's round trip costs more than it hides. It returns an empty
+    // text for a statement it does not take; the side query serves that one.
     struct SideCompute
     {
         QString sql;
@@ -211,9 +211,6 @@ private:
     int computedSlot(int column) const { return m_computedSlot.value(column, -1); }
     void resetComputedStore();
 
-    // `executed` runs when the server has answered, before the rows are unpacked.
-    // With `folded`, that statement runs instead and its last `folded->fields` columns
-    // go to `folded->values`, a row's values after another's.
     struct FoldedRun
     {
         QString sql;
@@ -221,6 +218,9 @@ private:
         QList<bool> money;
         QList<QVariant> values;
     };
+    // `executed` runs when the server has answered, before the rows are unpacked.
+    // With `folded`, that statement runs instead and its last `folded->fields` columns
+    // go to `folded->values`, a row's values after another's.
     bool runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields,
                   const std::function<void()> &executed, FoldedRun *folded = nullptr);
     // Values for the positional parameters of a query whose named ones were `names`.
