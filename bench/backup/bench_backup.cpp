@@ -1,7 +1,9 @@
-// Backs up a generated database folder of about 1 GB with the tool's archive writer
-// and with `zip -r -9`, and prints both times. The folder imitates an InnoDB data
-// folder: 16 KB pages of trainee, payment and cash rows with Turkish text, partly
-// empty pages, photo tables that do not compress, and many small table files.
+// Backs up a generated database folder of about 1 GB with the tool's archive writer,
+// with `zip -r -9` and with Python's zipfile at zlib level 9, over several rounds whose
+// order alternates, and prints the median of each round's ratios. The folder imitates
+// an InnoDB data folder: 16 KB pages of trainee, payment and cash rows with Turkish
+// text, partly empty pages, photo tables that do not compress, and many small table
+// files.
 //
 //   bench_backup [--folder DIR] [--size-mb N] [--rounds N]
 //
@@ -19,8 +21,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
+#include <optional>
 #include <algorithm>
 #include <cstdint>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -218,6 +223,40 @@ double seconds(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// CPU seconds (user + system) of this process or of its waited-for children.
+double cpuSeconds(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double backupMedian(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    if (v.isEmpty())
+        return 0;
+    const qsizetype n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// What a user would use instead, on the same folder and at the same level.
+const char *const PythonZip =
+    "import os, sys, zipfile\n"
+    "src, dst = sys.argv[1], sys.argv[2]\n"
+    "with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:\n"
+    "    for root, dirs, files in os.walk(src):\n"
+    "        dirs.sort()\n"
+    "        for f in sorted(files):\n"
+    "            p = os.path.join(root, f)\n"
+    "            z.write(p, os.path.relpath(p, src))\n";
+
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -228,7 +267,8 @@ int main(int argc, char *argv[])
     parser.addOption(
         {u"folder"_s, u"data folder (generated when missing)"_s, u"dir"_s, u"/tmp/vn7-bench-backup/data"_s});
     parser.addOption({u"size-mb"_s, u"size of the generated folder"_s, u"mb"_s, u"1024"_s});
-    parser.addOption({u"rounds"_s, u"timed runs of each program; the best counts"_s, u"n"_s, u"2"_s});
+    parser.addOption({u"rounds"_s, u"timed runs of each program; the median of the rounds' ratios counts"_s,
+                      u"n"_s, u"3"_s});
     parser.process(app);
     QTextStream out(stdout);
 
@@ -244,52 +284,99 @@ int main(int argc, char *argv[])
     QTemporaryDir work(QDir(folder).absoluteFilePath(u"../bench-XXXXXX"_s));
     const QString ours = work.filePath(u"ours.zip"_s);
     const QString theirs = work.filePath(u"zip.zip"_s);
-    double best = 1e9, bestVerify = 1e9, bestZip = 1e9;
-    for (int round = 0; round < rounds; ++round) {
+    const QString python = work.filePath(u"python.zip"_s);
+    QList<double> verifyTimes;
+    const auto runWriter = [&]() -> std::optional<Timing> {
+        QFile::remove(ours);
+        const double cpu0 = cpuSeconds(RUSAGE_SELF);
         QElapsedTimer t;
         t.start();
         const StepResult r = ArchiveWriter::write(ours, folder, ArchiveWriter::collectFiles(folder), nullptr);
-        const double write = seconds(t);
+        const Timing w{seconds(t), cpuSeconds(RUSAGE_SELF) - cpu0};
         if (!r.isOk()) {
             out << "archive writer failed: " << r.message << Qt::endl;
-            return 1;
+            return std::nullopt;
         }
         t.restart();
         if (!ArchiveReader::verify(ours, nullptr).isOk()) {
             out << "archive does not verify" << Qt::endl;
-            return 1;
+            return std::nullopt;
         }
-        const double verify = seconds(t);
-
-        QFile::remove(theirs);
-        QProcess zip;
-        zip.setWorkingDirectory(folder);
-        t.restart();
-        zip.start(u"zip"_s, {u"-r"_s, u"-9"_s, u"-q"_s, theirs, u"."_s});
-        if (!zip.waitForFinished(-1) || zip.exitCode() != 0) {
-            out << "zip failed: " << zip.readAllStandardError() << Qt::endl;
-            return 1;
+        verifyTimes << seconds(t);
+        return w;
+    };
+    const auto runProgram = [&](const QString &program, const QStringList &args,
+                                const QString &archive) -> std::optional<Timing> {
+        QFile::remove(archive);
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        const double cpu0 = cpuSeconds(RUSAGE_CHILDREN);
+        QElapsedTimer t;
+        t.start();
+        p.start(program, args);
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            out << program << " failed: " << p.readAllStandardError() << Qt::endl;
+            return std::nullopt;
         }
-        const double zipTime = seconds(t);
-        out << "round " << round + 1 << ": writer " << write << " s, CRC check " << verify << " s, zip -r -9 "
-            << zipTime << " s" << Qt::endl;
-        best = std::min(best, write);
-        bestVerify = std::min(bestVerify, verify);
-        bestZip = std::min(bestZip, zipTime);
+        return Timing{seconds(t), cpuSeconds(RUSAGE_CHILDREN) - cpu0};
+    };
+    struct Tool
+    {
+        const char *name;
+        std::function<std::optional<Timing>()> run;
+        QList<Timing> times;
+    };
+    QList<Tool> tools{
+        {"writer", runWriter, {}},
+        {"zip -r -9", [&] { return runProgram(u"zip"_s, {u"-r"_s, u"-9"_s, u"-q"_s, theirs, u"."_s}, theirs); }, {}},
+        {"python zipfile 9",
+         [&] { return runProgram(u"python3"_s, {u"-c"_s, QString::fromLatin1(PythonZip), u"."_s, python}, python); },
+         {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        // every other round backwards, so no tool always meets the warmer cache
+        QList<int> order{0, 1, 2};
+        if (round % 2)
+            std::reverse(order.begin(), order.end());
+        out << "round " << round + 1 << ":";
+        for (const int i : order) {
+            const std::optional<Timing> t = tools[i].run();
+            if (!t)
+                return 1;
+            tools[i].times << *t;
+            out << " " << tools[i].name << " " << t->wall << " s (cpu " << t->cpu << " s);";
+        }
+        out << Qt::endl;
     }
 
     const double mb = double(size) / (1024.0 * 1024.0);
     out << Qt::fixed;
     out.setRealNumberPrecision(1);
-    out << "data folder:        " << mb << " MB" << Qt::endl;
-    out << "archive (tool):     " << double(QFileInfo(ours).size()) / (1024.0 * 1024.0) << " MB" << Qt::endl;
-    out << "archive (zip -9):   " << double(QFileInfo(theirs).size()) / (1024.0 * 1024.0) << " MB"
-        << Qt::endl;
+    out << "data folder:          " << mb << " MB, " << rounds << " rounds" << Qt::endl;
+    for (const auto &[name, file] : {std::pair{"writer", ours}, std::pair{"zip -r -9", theirs},
+                                     std::pair{"python zipfile 9", python}})
+        out << "archive (" << name << "): " << double(QFileInfo(file).size()) / (1024.0 * 1024.0) << " MB"
+            << Qt::endl;
     out.setRealNumberPrecision(2);
-    out << "writer:             " << best << " s (" << mb / best << " MB/s)" << Qt::endl;
-    out << "writer + CRC check: " << best + bestVerify << " s" << Qt::endl;
-    out << "zip -r -9:          " << bestZip << " s (" << mb / bestZip << " MB/s)" << Qt::endl;
-    out << "ratio writer / zip: " << best / bestZip << Qt::endl;
-    out << "ratio with check:   " << (best + bestVerify) / bestZip << Qt::endl;
+    for (const Tool &t : tools) {
+        QList<double> wall, cpu;
+        for (const Timing &x : t.times) {
+            wall << x.wall;
+            cpu << x.cpu;
+        }
+        out << t.name << ": median " << backupMedian(wall) << " s wall, " << backupMedian(cpu) << " s CPU"
+            << Qt::endl;
+    }
+    out << "CRC check: median " << backupMedian(verifyTimes) << " s" << Qt::endl;
+    for (int other = 1; other < 3; ++other) {
+        QList<double> wall, cpu, withCheck;
+        for (int r = 0; r < rounds; ++r) {
+            wall << tools[0].times[r].wall / tools[other].times[r].wall;
+            cpu << tools[0].times[r].cpu / tools[other].times[r].cpu;
+            withCheck << (tools[0].times[r].wall + verifyTimes[r]) / tools[other].times[r].wall;
+        }
+        out << "ratio writer / " << tools[other].name << " (median of rounds): wall " << backupMedian(wall)
+            << ", CPU " << backupMedian(cpu) << ", with the CRC check " << backupMedian(withCheck) << Qt::endl;
+    }
     return 0;
 }

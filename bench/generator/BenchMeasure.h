@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+class QCoreApplication;
 
 // What the benchmarks report beside their wall-clock times.
 namespace BenchMeasure {
@@ -8,4 +13,42 @@ namespace BenchMeasure {
 double processCpuMs(qint64 pid);
 // The machine's load averages over 1, 5 and 15 minutes; "?" when unknown.
 QString loadAverage();
+// The CPUs this process may run on ("0", "0-1"), as taskset left them.
+QString allowedCpus();
+
+// --sunucu-pid-dosyasi: the database server's pid file, so its CPU time is counted.
+void addServerPidOption(QCommandLineParser &parser);
+// The pid named by that option; 0 when the option is not given. False with a Turkish
+// message when the file cannot be read or holds no running process's id.
+bool serverPid(const QCommandLineParser &parser, qint64 *pid, QString *error);
+
+// Parses the command line and refuses options and arguments the program does not
+// know, with a Turkish message, instead of reading them as something else. Returns
+// -1 to go on, otherwise the exit code (help shown, or the error).
+int parseStrict(QCommandLineParser &parser, const QCoreApplication &app, int positionalArguments = 0);
+
+// One timed run: wall time, this process's CPU time, and the server's when its pid
+// is known (-1 otherwise).
+struct Sample
+{
+    double wallMs = 0;
+    double clientCpuMs = 0;
+    double serverCpuMs = -1;
+    double totalCpuMs() const { return clientCpuMs + (serverCpuMs > 0 ? serverCpuMs : 0); }
+};
+
+class Meter
+{
+public:
+    explicit Meter(qint64 serverPid);
+    Sample stop() const;
+
+private:
+    qint64 m_serverPid;
+    double m_server0;
+    double m_client0;
+    qint64 m_wall0;
+};
+
+double median(QList<double> v);
 } // namespace BenchMeasure

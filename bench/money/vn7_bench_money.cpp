@@ -33,45 +33,24 @@ using namespace InstalmentLists;
 
 namespace {
 
-double median(QList<double> v)
+using BenchMeasure::median;
+using BenchMeasure::Sample;
+
+Sample paraOlc(const std::function<qint64()> &run, qint64 serverPid, qint64 *rows)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
+    const BenchMeasure::Meter m(serverPid);
+    *rows = run();
+    return m.stop();
 }
 
-struct ParaOlcumu
-{
-    double ms = 0;
-    double cpuMs = 0; // this process, plus the server when its pid is known
-    qint64 rows = 0;
-};
-
-ParaOlcumu paraOlc(const std::function<qint64()> &run, qint64 serverPid)
-{
-    const double server0 = BenchMeasure::processCpuMs(serverPid);
-    const std::clock_t cpu0 = std::clock();
-    QElapsedTimer t;
-    t.start();
-    ParaOlcumu o;
-    o.rows = run();
-    o.ms = double(t.nsecsElapsed()) / 1e6;
-    o.cpuMs = double(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
-    if (server0 >= 0)
-        o.cpuMs += std::max(0.0, BenchMeasure::processCpuMs(serverPid) - server0);
-    return o;
-}
-
-// Wall milliseconds of each run; the first, unmeasured run warms the server.
-QList<double> measure(int repeats, const std::function<qint64()> &run, qint64 *rows)
+// Each run's times; the first, unmeasured run warms the server.
+QList<Sample> measure(int repeats, const std::function<qint64()> &run, qint64 serverPid)
 {
     run();
-    QList<double> out;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        *rows = run();
-        out << double(t.nsecsElapsed()) / 1e6;
-    }
+    QList<Sample> out;
+    qint64 rows = 0;
+    for (int i = 0; i < repeats; ++i)
+        out << paraOlc(run, serverPid, &rows);
     return out;
 }
 
@@ -79,6 +58,7 @@ qint64 bare(QSqlDatabase db, const Sorgu &s)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     q.prepare(s.sql);
     for (auto it = s.params.begin(); it != s.params.end(); ++it)
         q.bindValue(u":"_s + it.key(), it.value());
@@ -87,8 +67,9 @@ qint64 bare(QSqlDatabase db, const Sorgu &s)
     qint64 rows = 0;
     const int cols = q.record().count();
     while (q.next()) {
-        for (int c = 0; c < cols; ++c)
-            (void)q.value(c);
+        for (int c = 0; c < cols; ++c) // a NULL asked about, not converted, as the dataset reads
+            if (!q.isNull(c))
+                (void)q.value(c);
         ++rows;
     }
     return rows;
@@ -133,14 +114,14 @@ int main(int argc, char *argv[])
                       u"Her N. kursiyer ölçüm süresince grupsuz sayılır (grup numarası eksiye çevrilir, "
                       u"sonunda geri alınır); 0: dokunulmaz."_s,
                       u"N"_s, u"100"_s});
-    parser.addOption({u"sunucu-pid-dosyasi"_s,
-                      u"Aynı makinedeki sunucunun pid dosyası; verilirse sunucunun CPU süresi de sayılır."_s,
-                      u"DOSYA"_s});
-    parser.process(app);
+    BenchMeasure::addServerPidOption(parser);
+    if (const int code = BenchMeasure::parseStrict(parser, app); code >= 0)
+        return code;
 
     BenchConnection conn;
     QString error;
-    if (!conn.read(parser, &error)) {
+    qint64 serverPid = 0;
+    if (!conn.read(parser, &error) || !BenchMeasure::serverPid(parser, &serverPid, &error)) {
         std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
         return 2;
     }
@@ -167,12 +148,6 @@ int main(int argc, char *argv[])
     const QList<Case> lists{
         {"taksit-ayi", tarihAramasi(AramaKolonu::TaksitOdemeTarihi, ay, ay.addMonths(1).addDays(-1))},
         {"gecikenler", gecikenler(bugun)}};
-    qint64 serverPid = -1;
-    if (parser.isSet(u"sunucu-pid-dosyasi"_s)) {
-        QFile f(parser.value(u"sunucu-pid-dosyasi"_s));
-        if (f.open(QIODevice::ReadOnly))
-            serverPid = f.readAll().trimmed().toLongLong();
-    }
     // The generator puts every trainee in a group; the list must carry group-less
     // ones too, so some are made so for the measurement and put back afterwards.
     const int grupsuzAdim = parser.value(u"grupsuz"_s).toInt();
@@ -184,10 +159,11 @@ int main(int argc, char *argv[])
     };
     if (grupsuzAdim > 0)
         grupNumarasiCevir(u"GrupKayitNo > 0 AND MOD(id, %1) = 0"_s.arg(grupsuzAdim));
-    std::printf("Makine yükü (önce): %s\n", qPrintable(BenchMeasure::loadAverage()));
+    std::printf("Makine yükü (önce): %s; işlemciler: %s\n", qPrintable(BenchMeasure::loadAverage()),
+                qPrintable(BenchMeasure::allowedCpus()));
     std::printf("Sunucu CPU süresi %s.\n\n", serverPid > 0 ? "sayıldı" : "sayılmadı (pid dosyası verilmedi)");
-    std::printf("| Durum | Satır | Grupsuz | Dataset ms | Çıplak ms | Oran (süre) | Dataset CPU ms | "
-                "Çıplak CPU ms | Oran (CPU) |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| Durum | Satır | Grupsuz | Dataset ms | Çıplak ms | Oran (süre) | Dataset CPU ms (istemci + "
+                "sunucu) | Çıplak CPU ms (istemci + sunucu) | Oran (CPU) |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Case &c : lists) {
         Dataset *d = dm.ZQuery_Taksitler_Carili;
         qint64 boyali = 0;
@@ -202,16 +178,15 @@ int main(int argc, char *argv[])
         const auto bareSide = [&] { return bare(db, c.sorgu); };
         datasetSide(); // warms the server and the caches for both sides
         bareSide();
-        QList<double> dsMs, dsCpu, selMs, selCpu;
+        QList<Sample> dsS, selS;
         qint64 rows = 0, bareRows = 0;
         for (int i = 0; i < repeats; ++i) {
             // alternate which side goes first, so neither always meets a warmer server
             for (int side = 0; side < 2; ++side) {
                 const bool ds = (side == 0) == (i % 2 == 0);
-                const ParaOlcumu o = paraOlc(ds ? std::function<qint64()>(datasetSide) : bareSide, serverPid);
-                (ds ? dsMs : selMs) << o.ms;
-                (ds ? dsCpu : selCpu) << o.cpuMs;
-                (ds ? rows : bareRows) = o.rows;
+                const Sample o = paraOlc(ds ? std::function<qint64()>(datasetSide) : bareSide, serverPid,
+                                         ds ? &rows : &bareRows);
+                (ds ? dsS : selS) << o;
             }
         }
         d->close();
@@ -225,10 +200,27 @@ int main(int argc, char *argv[])
         for (auto it = grupsuz.params.begin(); it != grupsuz.params.end(); ++it)
             gq.bindValue(u":"_s + it.key(), it.value());
         const qint64 grupsuzSatir = gq.exec() && gq.next() ? gq.value(0).toLongLong() : -1;
-        const double ds = median(dsMs), sel = median(selMs), dc = median(dsCpu), sc = median(selCpu);
-        std::printf("| `%s` | %lld | %lld | %.0f | %.0f | %.2f | %.0f | %.0f | %.2f |\n", c.name,
-                    static_cast<long long>(rows), static_cast<long long>(grupsuzSatir), ds, sel,
-                    sel > 0 ? ds / sel : 0.0, dc, sc, sc > 0 ? dc / sc : 0.0);
+        const auto med = [](const QList<Sample> &v, double Sample::*f) {
+            QList<double> x;
+            for (const Sample &s : v)
+                x << s.*f;
+            return median(x);
+        };
+        // each round's own ratio, the two sides having run next to each other
+        QList<double> wallRatio, cpuRatio;
+        for (qsizetype i = 0; i < dsS.size(); ++i) {
+            wallRatio << dsS[i].wallMs / qMax(0.001, selS[i].wallMs);
+            cpuRatio << dsS[i].totalCpuMs() / qMax(0.001, selS[i].totalCpuMs());
+        }
+        const auto cpuText = [&](const QList<Sample> &v) {
+            return serverPid > 0 ? u"%1 + %2"_s.arg(med(v, &Sample::clientCpuMs), 0, 'f', 0)
+                                       .arg(med(v, &Sample::serverCpuMs), 0, 'f', 0)
+                                 : QString::number(med(v, &Sample::clientCpuMs), 'f', 0);
+        };
+        std::printf("| `%s` | %lld | %lld | %.0f | %.0f | %.2f | %s | %s | %.2f |\n", c.name,
+                    static_cast<long long>(rows), static_cast<long long>(grupsuzSatir), med(dsS, &Sample::wallMs),
+                    med(selS, &Sample::wallMs), median(wallRatio), qPrintable(cpuText(dsS)),
+                    qPrintable(cpuText(selS)), median(cpuRatio));
         (void)boyali;
     }
     std::printf("\nMakine yükü (sonra): %s\n\n", qPrintable(BenchMeasure::loadAverage()));
@@ -242,11 +234,10 @@ int main(int argc, char *argv[])
     QSqlQuery n(db);
     n.exec(u"SELECT COUNT(*) FROM kasa"_s);
     n.next();
-    qint64 unused = 0;
     Money devir;
-    std::printf("| Durum | Kasa | ms (medyan) | Devir |\n|---|---:|---:|---:|\n");
+    std::printf("| Durum | Kasa | ms (medyan) | İstemci CPU ms | Sunucu CPU ms | Devir |\n|---|---:|---:|---:|---:|---:|\n");
     for (bool kredi : {false, true}) {
-        const double ms = median(measure(
+        const QList<Sample> runs = measure(
             repeats,
             [&] {
                 const auto m = Kasa::DevirTutariniHesapla(db, kredi, &error);
@@ -255,9 +246,17 @@ int main(int argc, char *argv[])
                 devir = *m;
                 return qint64(1);
             },
-            &unused));
-        std::printf("| `devir%s` | %lld kasa satırı | %.0f ms | devir %s TL |\n", kredi ? "-kredi-karti" : "",
-                    static_cast<long long>(n.value(0).toLongLong()), ms, qPrintable(devir.toTurkish(2)));
+            serverPid);
+        QList<double> ms, client, server;
+        for (const Sample &r : runs) {
+            ms << r.wallMs;
+            client << r.clientCpuMs;
+            server << r.serverCpuMs;
+        }
+        std::printf("| `devir%s` | %lld kasa satırı | %.0f ms | %.0f | %s | devir %s TL |\n", kredi ? "-kredi-karti" : "",
+                    static_cast<long long>(n.value(0).toLongLong()), median(ms), median(client),
+                    serverPid > 0 ? qPrintable(QString::number(median(server), 'f', 0)) : "–",
+                    qPrintable(devir.toTurkish(2)));
     }
     return 0;
 }

@@ -3,11 +3,13 @@
 //   vn7_bench_report [rows] [runs] [pdf to keep]
 
 #include "data/Money.h"
+#include "generator/BenchMeasure.h"
 #include "generator/PersonFactory.h"
 #include "generator/Rng.h"
 #include "generator/TurkishWords.h"
 #include "report/ReportComponent.h"
 
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStandardItemModel>
@@ -59,13 +61,32 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Borçlular listesi şablonunu üretilmiş kursiyerlerle PDF'e döker."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"satir"_s, u"Kursiyer sayısı (1000)."_s, u"[satır]"_s);
+    parser.addPositionalArgument(u"tekrar"_s, u"Kaç kez üretileceği (5)."_s, u"[tekrar]"_s);
+    parser.addPositionalArgument(u"pdf"_s, u"Saklanacak PDF dosyası."_s, u"[pdf]"_s);
+    // A database option here is a mistake (it would read as a count or a file name).
+    if (const int code = BenchMeasure::parseStrict(parser, app, 3); code >= 0)
+        return code;
+    const QStringList args = parser.positionalArguments();
+    int counts[2] = {1000, 5};
+    for (int i = 0; i < 2 && i < args.size(); ++i) {
+        bool ok = false;
+        counts[i] = args[i].toInt(&ok);
+        if (!ok || counts[i] < 1) {
+            std::fprintf(stderr, "HATA: %s bir sayı olmalı: %s\n", i == 0 ? "satır" : "tekrar", qPrintable(args[i]));
+            return 2;
+        }
+    }
+    const int rows = counts[0];
+    const int runs = counts[1];
 
     QStandardItemModel model;
     fill(model, rows);
     QTemporaryDir dir;
-    const QString pdf = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(u"liste.pdf"_s);
+    const QString pdf = args.size() > 2 ? args[2] : dir.filePath(u"liste.pdf"_s);
     ReportComponent report;
     report.setProgramFolder(QStringLiteral(VN7_SOURCE_DIR "/deploy"));
     report.registerDataset(u"frxDBDatasetZQuery_Kursiyerler"_s, &model);

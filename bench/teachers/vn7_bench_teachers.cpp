@@ -2,8 +2,8 @@
 // lessons, each through the data module's shared datasets as "Öğretmen Tanımları"
 // opens them and as the bare prepared SELECT of the same rows (and, for the list,
 // the same sums). Rounds alternate dataset, bare, dataset, bare, so the machine's
-// load falls on all alike; the report gives median wall and client CPU times and the
-// load average before and after.
+// load falls on all alike; the report gives median wall, client and server CPU times,
+// each ratio as the median of the rounds' own ratios, and the load before and after.
 #include "courses/TeacherAccounts.h"
 #include "data/DataModule.h"
 #include "data/Money.h"
@@ -34,7 +34,7 @@ qint64 readAll(QSqlQuery &q, QList<int> sumColumns = {}, Money *sums = nullptr)
     const int n = q.record().count();
     while (q.next()) {
         for (int i = 0; i < n; ++i)
-            if (!q.value(i).isNull())
+            if (!q.isNull(i) && q.value(i).isValid()) // a NULL asked about, as the dataset reads
                 ++filled;
         if (sums)
             for (int i = 0; i < sumColumns.size(); ++i)
@@ -44,12 +44,6 @@ qint64 readAll(QSqlQuery &q, QList<int> sumColumns = {}, Money *sums = nullptr)
     if (filled < 0) // keeps the loop
         std::fprintf(stderr, "%lld\n", filled);
     return rows;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -64,11 +58,14 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     BenchConnection::addOptions(parser);
     parser.addOption({u"tekrar"_s, u"Her durumun kaç kez ölçüleceği (medyan alınır)."_s, u"N"_s, u"7"_s});
-    parser.process(app);
+    BenchMeasure::addServerPidOption(parser);
+    if (const int code = BenchMeasure::parseStrict(parser, app); code >= 0)
+        return code;
 
     BenchConnection conn;
     QString error;
-    if (!conn.read(parser, &error)) {
+    qint64 serverPid = 0;
+    if (!conn.read(parser, &error) || !BenchMeasure::serverPid(parser, &serverPid, &error)) {
         std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
         return 2;
     }
@@ -168,29 +165,28 @@ int main(int argc, char *argv[])
          }},
     };
 
-    QHash<QString, QList<double>> wall, cpu;
+    QHash<QString, QList<BenchMeasure::Sample>> samples;
     QHash<QString, qint64> rows;
     for (int round = 0; round <= repeats; ++round) {
-        for (const Case &c : cases) {
+        // odd rounds backwards, so neither side of a pair always goes first
+        QList<Case> order = cases;
+        if (round % 2)
+            std::reverse(order.begin(), order.end());
+        for (const Case &c : std::as_const(order)) {
             if (!c.before()) {
                 std::fprintf(stderr, "HATA: %s hazırlanamadı\n", c.name);
                 return 1;
             }
-            QElapsedTimer t;
-            const std::clock_t c0 = std::clock();
-            t.start();
+            const BenchMeasure::Meter m(serverPid);
             const qint64 n = c.run();
-            const double ms = t.nsecsElapsed() / 1e6;
-            const double cpuMs = double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
+            const BenchMeasure::Sample s = m.stop();
             if (n < 0) {
                 std::fprintf(stderr, "HATA: %s\n", c.name);
                 return 1;
             }
             rows[QString::fromLatin1(c.name)] = n;
-            if (round > 0) { // the first round warms the server
-                wall[QString::fromLatin1(c.name)].append(ms);
-                cpu[QString::fromLatin1(c.name)].append(cpuMs);
-            }
+            if (round > 0) // the first round warms the server
+                samples[QString::fromLatin1(c.name)].append(s);
         }
     }
     if (datasetSums[0] != bareSums[0] || datasetSums[1] != bareSums[1] ||
@@ -204,19 +200,39 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::printf(
-        "| Durum | Satır | Medyan ms | İstemci CPU ms | Çıplak SELECT'e oran |\n|---|---:|---:|---:|---:|\n");
+    const auto med = [&](const QString &c, double BenchMeasure::Sample::*f) {
+        QList<double> v;
+        for (const BenchMeasure::Sample &s : samples.value(c))
+            v << s.*f;
+        return BenchMeasure::median(v);
+    };
+    // Each round's own ratio: the dataset and its bare read ran next to each other.
+    const auto ratio = [&](const QString &a, const QString &b, bool cpu) {
+        QList<double> v;
+        for (qsizetype i = 0; i < samples.value(a).size() && i < samples.value(b).size(); ++i) {
+            const BenchMeasure::Sample x = samples.value(a)[i], y = samples.value(b)[i];
+            v << (cpu ? x.totalCpuMs() / qMax(0.001, y.totalCpuMs()) : x.wallMs / qMax(0.001, y.wallMs));
+        }
+        return BenchMeasure::median(v);
+    };
+    std::printf("| Durum | Satır | Medyan ms | İstemci CPU ms | Sunucu CPU ms | Oran (süre) | Oran (istemci + "
+                "sunucu CPU) |\n|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.name);
         const QString bare = name.section(u'-', 0, 0) + u"-select"_s;
-        std::printf("| %s | %lld | %.1f | %.1f | %.2f |\n", c.name, rows.value(name),
-                    median(wall.value(name)), median(cpu.value(name)),
-                    median(wall.value(name)) / qMax(0.001, median(wall.value(bare))));
+        std::printf("| %s | %lld | %.1f | %.1f | %s | %.2f | %s |\n", c.name, rows.value(name),
+                    med(name, &BenchMeasure::Sample::wallMs), med(name, &BenchMeasure::Sample::clientCpuMs),
+                    serverPid > 0 ? qPrintable(QString::number(med(name, &BenchMeasure::Sample::serverCpuMs), 'f', 1))
+                                  : "–",
+                    ratio(name, bare, false),
+                    serverPid > 0 ? qPrintable(QString::number(ratio(name, bare, true), 'f', 2)) : "–");
     }
     std::printf("\nÖğretmen: %s; toplam alacak %s, toplam borç %s (iki yolda aynı); %d tekrar.\n",
                 qPrintable(teacher), qPrintable(datasetSums[0].toTurkish(2)),
                 qPrintable(datasetSums[1].toTurkish(2)), repeats);
-    std::printf("Yük ortalaması (1/5/15 dk): önce %s, sonra %s; %u çekirdek.\n", qPrintable(loadBefore),
-                qPrintable(BenchMeasure::loadAverage()), std::thread::hardware_concurrency());
+    std::printf("Yük ortalaması (1/5/15 dk): önce %s, sonra %s; %u çekirdek, işlemciler: %s.%s\n",
+                qPrintable(loadBefore), qPrintable(BenchMeasure::loadAverage()), std::thread::hardware_concurrency(),
+                qPrintable(BenchMeasure::allowedCpus()),
+                serverPid > 0 ? "" : " Sunucu CPU süresi sayılmadı (--sunucu-pid-dosyasi verilmedi).");
     return 0;
 }

@@ -3,12 +3,14 @@
 #include "data/DataModule.h"
 #include "data/ExamRules.h"
 #include "data/KeyList.h"
+#include "data/ListQueries.h"
 #include "data/Money.h"
 #include "data/RunningNumbers.h"
 #include "data/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,6 +30,18 @@ std::optional<int> optInt(const QVariant &v)
 QString nthField(const char *prefix, int n)
 {
     return QString::fromLatin1(prefix) + QString::number(n);
+}
+
+// Measured with the program and the server on one core: a group's 500 trainees
+// open quicker with their sums in the list's own statement (no second round trip),
+// the whole table of 100,000 quicker with the side query, whose grouped scan of the
+// instalments costs the server less than the joined one.
+bool ofOneGroupOrTrainee(const QString &listSql)
+{
+    static const QRegularExpression re(
+        u"^\\s*SELECT\\s+\\*\\s+FROM\\s+kursiyerler\\s+WHERE\\s+(GrupKayitNo|id)\\s*=\\s*:\\w+(\\s|$)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(listSql).hasMatch();
 }
 
 bool isBlank(const QVariant &v)
@@ -131,8 +145,10 @@ void TDataModule1::attachTraineeRules()
     });
 
     // Balances from the trainee's instalment rows, one statement for all rows read.
-    // On open the sums come from the side connection while the rows are read; the
-    // hook serves a row read back after a save, and any open the side query missed.
+    // On open the sums of one group's or one trainee's list come in the list's own
+    // statement, those of other lists from the side connection while the rows are
+    // read; the hook serves a row read back after a save, and any open the side query
+    // missed.
     ZQuery_Kursiyerler->setSideCompute([this]() -> std::optional<Dataset::SideCompute> {
         if (!session().otomatikBakiye())
             return std::nullopt;
@@ -143,7 +159,10 @@ void TDataModule1::attachTraineeRules()
             u"CAST((COALESCE(SUM(o.OOdemeMiktari), 0) - COALESCE(SUM(o.OGetirdigiMiktar), 0)) * 10000 AS "
             u"SIGNED) "
             u"FROM (%1) AS vn7_q LEFT JOIN odeme o ON o.OHKNo = vn7_q.id GROUP BY vn7_q.id"_s,
-            {u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s}};
+            {u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s},
+            [](const QString &listSql) {
+                return ofOneGroupOrTrainee(listSql) ? ListQueries::kursiyerlerBakiyeli(listSql) : QString();
+            }};
     });
     ZQuery_Kursiyerler->setComputeHook([this](Dataset &d, int first, int last) {
         const int cols[] = {d.fieldIndex(u"calc2ToplamUcret"_s), d.fieldIndex(u"calc2ToplamOdenen"_s),

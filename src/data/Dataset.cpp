@@ -142,7 +142,7 @@ QVariant Dataset::fromDatabase(const QVariant &v, QMetaType type)
 }
 
 bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields,
-                       const std::function<void()> &executed)
+                       const std::function<void()> &executed, FoldedRun *folded)
 {
     QSqlDatabase db = database();
     if (!Transaction::isOpen(db) && !Transaction::reconnectIfLost(db, &m_lastError))
@@ -151,7 +151,7 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList names;
-    const QString sqlText = DatasetSql::toPositional(effectiveSql(), names);
+    const QString sqlText = DatasetSql::toPositional(folded ? folded->sql : effectiveSql(), names);
     // A connection found lost here is reported by the statement runner.
     if (!q.prepare(sqlText) && !DbSession::isConnectionLost(q.lastError())) {
         m_lastError = q.lastError().text();
@@ -165,7 +165,12 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
     if (executed)
         executed();
     const QSqlRecord rec = q.record();
-    const int n = rec.count();
+    const int folds = folded ? int(folded->fields.size()) : 0;
+    const int n = rec.count() - folds;
+    if (n < 0) {
+        m_lastError = u"Sorgu beklenen sütunları döndürmedi."_s;
+        return false;
+    }
     dataFields.clear();
     dataFields.reserve(n);
     // Joined columns take their label from the table they come from.
@@ -190,6 +195,15 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
     QList<bool> money(n);
     for (int i = 0; i < n; ++i)
         money[i] = types[i].id() == QMetaType::Double;
+    QList<QMetaType> foldTypes;
+    QList<bool> foldUnits;
+    for (int i = 0; i < folds; ++i) {
+        foldTypes.append(rec.field(n + i).metaType());
+        const int id = foldTypes.last().id();
+        foldUnits.append(folded->money.value(i) && (id == QMetaType::LongLong || id == QMetaType::Int));
+    }
+    if (folded)
+        folded->values.clear();
     PackedRow::Builder row;
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
@@ -204,6 +218,11 @@ bool Dataset::runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Fi
                 row.add(i, v);
         }
         rows.append(row.take(arena));
+        for (int i = 0; i < folds; ++i) {
+            const QVariant v = q.value(n + i);
+            folded->values.append(foldUnits[i] && !v.isNull() ? QVariant::fromValue(Money::fromUnits(v.toLongLong()))
+                                                              : fromDatabase(v, foldTypes[i]));
+        }
     }
     if (q.lastError().isValid()) {
         m_lastError = q.lastError().text();
@@ -222,7 +241,28 @@ bool Dataset::open()
     QList<StoredRow> rows;
     auto arena = std::make_unique<PackedRow::Arena>();
     QList<Field> dataFields;
-    if (!runQuery(rows, *arena, dataFields, [&] { side = startSideCompute(); })) {
+    const std::optional<SideCompute> extra =
+        m_sideCompute && !m_keyField.isEmpty() ? m_sideCompute() : std::optional<SideCompute>();
+    std::optional<FoldedRun> folded;
+    if (extra && extra->fold && !extra->fields.isEmpty()) {
+        const QString sql = extra->fold(effectiveSql());
+        if (!sql.isEmpty())
+            folded = FoldedRun{sql, extra->fields, moneyFields(extra->fields), {}};
+    }
+    const auto startSide = [&] {
+        if (extra)
+            side = startSideCompute(*extra);
+    };
+    bool ok = folded ? runQuery(rows, *arena, dataFields, nullptr, &*folded)
+                     : runQuery(rows, *arena, dataFields, startSide);
+    // A folded statement the server refuses leaves the list to the plain one.
+    if (!ok && folded) {
+        folded.reset();
+        rows.clear();
+        arena = std::make_unique<PackedRow::Arena>();
+        ok = runQuery(rows, *arena, dataFields, startSide);
+    }
+    if (!ok) {
         report(m_lastError);
         return false;
     }
@@ -237,7 +277,8 @@ bool Dataset::open()
     m_eof = m_rows.isEmpty();
     endResetModel();
     setState(State::Browse);
-    if (!side || !finishSideCompute(*side))
+    const bool filled = folded ? finishFolded(*folded) : side && finishSideCompute(*side);
+    if (!filled)
         computeRows(0, recordCount() - 1);
     Q_EMIT opened();
     Q_EMIT currentRowChanged(m_current);

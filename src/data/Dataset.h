@@ -107,10 +107,16 @@ public:
     // which is exact and cheaper to read than decimal text. When it fails or misses a
     // row, the compute hook runs for the whole result as it would without it. It must
     // cover every column the hook fills.
+    //
+    // `fold`, when set, rewrites the list's own statement to carry the same values as
+    // its last columns, one per field, in place of the side query: for a small list
+    // the second statement's round trip costs more than it hides. It returns an empty
+    // text for a statement it does not take; the side query serves that one.
     struct SideCompute
     {
         QString sql;
         QStringList fields;
+        std::function<QString(const QString &listSql)> fold = {};
     };
     // Asked at each open; no value means the hook alone (say, a switch is off).
     using SideComputeProvider = std::function<std::optional<SideCompute>()>;
@@ -208,14 +214,27 @@ private:
     int computedSlot(int column) const { return m_computedSlot.value(column, -1); }
     void resetComputedStore();
 
+    struct FoldedRun
+    {
+        QString sql;
+        QStringList fields;
+        QList<bool> money;
+        QList<QVariant> values;
+    };
     // `executed` runs when the server has answered, before the rows are unpacked.
+    // With `folded`, that statement runs instead and its last `folded->fields` columns
+    // go to `folded->values`, a row's values after another's.
     bool runQuery(QList<StoredRow> &rows, PackedRow::Arena &arena, QList<Field> &dataFields,
-                  const std::function<void()> &executed);
+                  const std::function<void()> &executed, FoldedRun *folded = nullptr);
     // Values for the positional parameters of a query whose named ones were `names`.
     QVariantList bindValues(const QStringList &names) const;
     struct SideRun;
-    std::shared_ptr<SideRun> startSideCompute();
+    std::shared_ptr<SideRun> startSideCompute(const SideCompute &side);
     bool finishSideCompute(SideRun &run);
+    bool finishFolded(const FoldedRun &run);
+    // Per field of a computed query: whether it is a Money column, which may come as
+    // whole ten-thousandths.
+    QList<bool> moneyFields(const QStringList &fields) const;
     void report(const QString &error);
     QVariant lookupValue(const Field &f, int row) const;
     QVariant cell(int row, int column) const; // the edit buffer for the current row while editing

@@ -24,25 +24,28 @@ struct Dataset::SideRun
     QList<QVariant> values;
 };
 
-std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute()
+QList<bool> Dataset::moneyFields(const QStringList &fields) const
+{
+    QList<bool> money(fields.size());
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        for (const Field &f : std::as_const(m_extraFields))
+            if (f.name.compare(fields[i], Qt::CaseInsensitive) == 0)
+                money[i] = f.type == QMetaType::fromType<Money>();
+    return money;
+}
+
+std::shared_ptr<Dataset::SideRun> Dataset::startSideCompute(const SideCompute &side)
 {
     // Another connection cannot see what this one's transaction has not committed.
-    if (!m_sideCompute || m_keyField.isEmpty() || Transaction::isOpen(database()))
-        return nullptr;
-    const std::optional<SideCompute> side = m_sideCompute();
-    if (!side || side->fields.isEmpty())
+    if (side.sql.isEmpty() || side.fields.isEmpty() || m_keyField.isEmpty() || Transaction::isOpen(database()))
         return nullptr;
     QStringList names;
-    const QString sql = DatasetSql::toPositional(side->sql.arg(effectiveSql()), names);
+    const QString sql = DatasetSql::toPositional(side.sql.arg(effectiveSql()), names);
     const QVariantList binds = bindValues(names);
     auto run = std::make_shared<SideRun>();
-    run->fields = side->fields;
-    const int width = int(side->fields.size());
-    QList<bool> moneyField(width);
-    for (int i = 0; i < width; ++i)
-        for (const Field &f : std::as_const(m_extraFields))
-            if (f.name.compare(run->fields[i], Qt::CaseInsensitive) == 0)
-                moneyField[i] = f.type == QMetaType::fromType<Money>();
+    run->fields = side.fields;
+    const int width = int(side.fields.size());
+    const QList<bool> moneyField = moneyFields(side.fields);
     ++m_statements;
     run->done = SideConnection::run(SideConnection::paramsOf(database()), [run, sql, binds, moneyField,
                                                                            width](QSqlDatabase &db) {
@@ -124,5 +127,25 @@ bool Dataset::finishSideCompute(SideRun &run)
     for (int r = 0; r < recordCount(); ++r, out += m_computedCount)
         for (int i = 0; i < slots.size(); ++i)
             out[slots[i]] = run.values[at[r] + i];
+    return true;
+}
+
+bool Dataset::finishFolded(const FoldedRun &run)
+{
+    const qsizetype width = run.fields.size();
+    if (width == 0 || run.values.size() != recordCount() * width)
+        return false;
+    QList<int> slots;
+    for (const QString &f : run.fields) {
+        const int slot = computedSlot(fieldIndex(f));
+        if (slot < 0)
+            return false;
+        slots.append(slot);
+    }
+    const QVariant *in = run.values.constData();
+    QVariant *out = m_computed.data();
+    for (int r = 0; r < recordCount(); ++r, out += m_computedCount, in += width)
+        for (qsizetype i = 0; i < width; ++i)
+            out[slots[i]] = in[i];
     return true;
 }

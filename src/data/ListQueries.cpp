@@ -2,6 +2,8 @@
 
 #include "data/Schema.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace ListQueries {
@@ -243,6 +245,79 @@ QString adaylarGorusmelerFull()
 {
     return selectColumns({{u"adaylar", u"a"}, {u"adaylar_gorusmeler", u"gr"}}) +
            u" FROM adaylar a JOIN adaylar_gorusmeler gr ON a.id = gr.adaylar_id"_s;
+}
+
+namespace {
+// Where the top-level ORDER BY or LIMIT of `rest` starts (its length when none); -1
+// when `rest` holds what the grouping cannot be put in front of.
+qsizetype balanceFoldTail(const QString &rest)
+{
+    static const QRegularExpression tail(u"(ORDER\\s+BY|LIMIT)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression refused(u"(GROUP\\s+BY|HAVING|UNION|JOIN|FOR\\s+UPDATE|LOCK\\s+IN|INTO)\\b"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    QChar quote;
+    int depth = 0;
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QChar c = rest[i];
+        if (!quote.isNull()) {
+            if (c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u';') {
+            return -1;
+        } else if (c.isLetter() && (i == 0 || !(rest[i - 1].isLetterOrNumber() || rest[i - 1] == u'_'))) {
+            const auto opt = QRegularExpression::AnchorAtOffsetMatchOption;
+            if (depth == 0 && refused.match(rest, i, QRegularExpression::NormalMatch, opt).hasMatch())
+                return -1;
+            if (depth == 0 && found < 0 && tail.match(rest, i, QRegularExpression::NormalMatch, opt).hasMatch())
+                found = i;
+        }
+    }
+    if (!quote.isNull() || depth != 0)
+        return -1;
+    return found < 0 ? rest.size() : found;
+}
+} // namespace
+
+QString kursiyerlerBakiyeli(const QString &listSql)
+{
+    static const QRegularExpression head(u"^\\s*SELECT\\s+\\*\\s+FROM\\s+kursiyerler(?=\\s|$)"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression after(u"^\\s*($|WHERE\\b|ORDER\\s+BY\\b|LIMIT\\b)"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(listSql);
+    if (!m.hasMatch())
+        return {};
+    const QString rest = listSql.mid(m.capturedEnd());
+    if (!after.match(rest).hasMatch())
+        return {};
+    const qsizetype at = balanceFoldTail(rest);
+    if (at < 0)
+        return {};
+    // Rows sorted otherwise than by the key would go through a temporary table of
+    // whole rows, which costs more than the side query.
+    static const QRegularExpression byKey(u"^(ORDER\\s+BY\\s+(kursiyerler\\.)?id(\\s+ASC)?\\s*)?(LIMIT\\b.*)?$"_s,
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    if (!byKey.match(rest.mid(at)).hasMatch())
+        return {};
+    // The join keeps the list's rows: a trainee has one row in it per instalment,
+    // and the grouping by the key folds them back into one.
+    return u"SELECT kursiyerler.*, CAST(COALESCE(SUM(vn7_o.OOdemeMiktari), 0) * 10000 AS SIGNED), "
+           u"CAST(COALESCE(SUM(vn7_o.OGetirdigiMiktar), 0) * 10000 AS SIGNED), "
+           u"CAST((COALESCE(SUM(vn7_o.OOdemeMiktari), 0) - COALESCE(SUM(vn7_o.OGetirdigiMiktar), 0)) * 10000 "
+           u"AS SIGNED) FROM kursiyerler LEFT JOIN odeme vn7_o ON vn7_o.OHKNo = kursiyerler.id"_s +
+           rest.left(at) + u" GROUP BY kursiyerler.id "_s + rest.mid(at);
 }
 
 } // namespace ListQueries

@@ -30,4 +30,10 @@ QString ogretmenGirdigiDersler();
 QString teklifDetayFirma();
 QString adaylarGorusmelerFull(); // without WHERE
 
+// A trainee list "SELECT * FROM kursiyerler [WHERE ...] [ORDER BY id] [LIMIT ...]"
+// with each trainee's fee, paid and remaining sums from its `odeme` rows (whole
+// ten-thousandths) as three more columns, in the same statement, in the order of the
+// key; empty for a list of any other shape or order.
+QString kursiyerlerBakiyeli(const QString &listSql);
+
 } // namespace ListQueries

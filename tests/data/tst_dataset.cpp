@@ -16,6 +16,20 @@ class TestDataset : public QObject
     QSqlDatabase m_db;
     RecordingSink m_sink;
 
+    // Group 2 of three people, with a computed column its hook fills as "kanca <id>".
+    Dataset *groupTwoWithComputed(int *hookCalls)
+    {
+        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 1), (3, 'C', 2)"_s);
+        Dataset *d = make(u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
+        d->setParam(u"g"_s, 2);
+        d->addComputedField(u"calc"_s, QMetaType::fromType<QString>());
+        d->setComputeHook([hookCalls](Dataset &ds, int first, int last) {
+            ++*hookCalls;
+            for (int r = first; r <= last; ++r)
+                ds.setComputedValue(r, u"calc"_s, u"kanca %1"_s.arg(ds.value(r, u"id"_s).toInt()));
+        });
+        return d;
+    }
     Dataset *make(const QString &sql, const QString &table = u"kisi"_s)
     {
         auto *d = new Dataset(u"test"_s, this);
@@ -311,17 +325,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, sideSql);
         QFETCH(bool, fromSide);
-        TestDb::exec(m_db, u"INSERT INTO kisi (id, ad, grup) VALUES (1, 'A', 2), (2, 'B', 1), (3, 'C', 2)"_s);
-        // The parameter must reach the side query too, or it returns rows not asked for.
-        Dataset *d = make(u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
-        d->setParam(u"g"_s, 2);
-        d->addComputedField(u"calc"_s, QMetaType::fromType<QString>());
         int hookCalls = 0;
-        d->setComputeHook([&](Dataset &ds, int first, int last) {
-            ++hookCalls;
-            for (int r = first; r <= last; ++r)
-                ds.setComputedValue(r, u"calc"_s, u"kanca %1"_s.arg(ds.value(r, u"id"_s).toInt()));
-        });
+        // The parameter must reach the side query too, or it returns rows not asked for.
+        Dataset *d = groupTwoWithComputed(&hookCalls);
         d->setSideCompute([&]() { return std::optional(Dataset::SideCompute{sideSql, {u"calc"_s}}); });
         QVERIFY(d->open());
         QCOMPARE(d->recordCount(), 2);
@@ -336,6 +342,48 @@ private Q_SLOTS:
         QVERIFY(d->post());
         QCOMPARE(d->value(1, u"calc"_s).toString(), u"kanca 3"_s);
         QCOMPARE(d->value(0, u"calc"_s).toString(), source + u" 1"_s);
+    }
+
+    // The list's statement with the values folded in replaces the side query; a
+    // statement the server refuses, or no fold, leaves the list to the side query.
+    void foldedComputeOrSide_data()
+    {
+        QTest::addColumn<QString>("folded");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("folded")
+            << u"SELECT kisi.*, CONCAT('katli ', kisi.id) FROM kisi WHERE grup = :g ORDER BY id"_s << u"katli"_s << 1;
+        // the refused statement is not counted: the server refuses it when prepared
+        QTest::newRow("refused by the server") << u"SELECT kisi.*, yok FROM kisi WHERE grup = :g"_s << u"yan"_s << 2;
+        QTest::newRow("not folded") << QString() << u"yan"_s << 2;
+    }
+    void foldedComputeOrSide()
+    {
+        QFETCH(QString, folded);
+        QFETCH(QString, source);
+        QFETCH(int, statements);
+        int hookCalls = 0;
+        Dataset *d = groupTwoWithComputed(&hookCalls);
+        QString foldedFrom;
+        d->setSideCompute([&]() {
+            return std::optional(Dataset::SideCompute{
+                u"SELECT vn7_q.id, CONCAT('yan ', vn7_q.id) FROM (%1) AS vn7_q"_s, {u"calc"_s},
+                [&](const QString &sql) {
+                    foldedFrom = sql;
+                    return folded;
+                }});
+        });
+        const int before = d->statementCount();
+        QVERIFY(d->open());
+        QCOMPARE(foldedFrom, u"SELECT * FROM kisi WHERE grup = :g ORDER BY id"_s);
+        QCOMPARE(d->statementCount() - before, statements);
+        QCOMPARE(hookCalls, 0);
+        QCOMPARE(d->recordCount(), 2);
+        QCOMPARE(d->fieldIndex(u"calc"_s), d->fieldIndex(u"grup"_s) + 1); // no stray data column
+        QCOMPARE(d->value(0, u"calc"_s).toString(), source + u" 1"_s);
+        QCOMPARE(d->value(1, u"calc"_s).toString(), source + u" 3"_s);
+        QCOMPARE(d->value(1, u"ad"_s).toString(), u"C"_s);
+        QVERIFY(m_sink.messages.isEmpty()); // a refused fold is no error of the user's
     }
 
     void detailFollowsMaster()

@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 #include "data/ExamRules.h"
+#include "data/ListQueries.h"
 #include "data/Money.h"
 #include "data/RunningNumbers.h"
 #include "data/Transaction.h"
@@ -293,6 +294,127 @@ private Q_SLOTS:
         }
         k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
         QVERIFY(k->open());
+    }
+
+    // The sums folded into a list's own statement equal those of the side query and
+    // of the hook, row by row and in the same order, over NULL amounts, refunds, a
+    // deleted trainee and one without rows; keywords in quotes and subqueries stay
+    // where they are. The dataset folds them only into one group's or one trainee's
+    // list, where that is quicker.
+    void foldedBalancesEqualTheOtherWays_data()
+    {
+        QTest::addColumn<QString>("where"); // after "SELECT * FROM kursiyerler"
+        QTest::addColumn<int>("statements"); // of the dataset's open
+        QTest::newRow("all") << u" ORDER BY id"_s << 2;
+        QTest::newRow("not deleted, window")
+            << u" WHERE COALESCE(KaydiSilindi, '') <> 'Evet' ORDER BY kursiyerler.id LIMIT 1, 3"_s << 2;
+        QTest::newRow("keywords in quotes and a grouped subquery")
+            << u" WHERE CuzdanAdi <> 'x ORDER BY y LIMIT 1' AND (id > 2 OR id IN (SELECT OHKNo FROM odeme "
+               u"GROUP BY OHKNo HAVING SUM(OGetirdigiMiktar) < 0)) ORDER BY id"_s
+            << 2;
+        QTest::newRow("one group, no order") << u" WHERE GrupKayitNo = :grup"_s << 1;
+        QTest::newRow("one group without the deleted, by key")
+            << u" WHERE GrupKayitNo = :grup AND COALESCE(KaydiSilindi, '') <> 'Evet' ORDER BY id"_s << 1;
+        QTest::newRow("one trainee") << u" WHERE id = :id"_s << 1;
+    }
+    void foldedBalancesEqualTheOtherWays()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, statements);
+        exec(u"INSERT INTO kursiyerler (id, CuzdanAdi, GrupKayitNo, KaydiSilindi) VALUES "
+             u"(1, 'Ali', 5, NULL), (2, 'Can', 5, 'Evet'), (3, 'Ece', 5, ''), (4, 'Naz', 6, NULL), "
+             u"(5, 'Oya', 5, 'Hayır'), (6, 'Ufuk', NULL, NULL)"_s);
+        exec(u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeMiktari, OGetirdigiMiktar) VALUES "
+             u"(1, 1, 100.5, 100.5), (1, 2, NULL, NULL), (1, 3, 200, NULL), "
+             u"(2, 1, 80, 80), (2, 2, 0, -80), "           // deleted trainee, money refunded
+             u"(3, 1, NULL, 25.25), (3, 2, -10.1234, -5), " // a refund row
+             u"(5, 1, 999999.9999, 0.0001), (99, 1, 7, 7)"_s); // a row of no trainee
+        const QString sql = u"SELECT * FROM kursiyerler"_s + where;
+        const QHash<QString, QVariant> params{{u"grup"_s, 5}, {u"id"_s, 3}};
+
+        // The folded statement on its own.
+        QSqlQuery q(m_db);
+        QVERIFY(q.prepare(ListQueries::kursiyerlerBakiyeli(sql)));
+        for (const QString &p : {u"grup"_s, u"id"_s})
+            if (sql.contains(u':' + p))
+                q.bindValue(u':' + p, params.value(p));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QStringList folded;
+        const int n = q.record().count();
+        while (q.next()) {
+            QStringList cells{q.value(u"id"_s).toString()};
+            for (int c = n - 3; c < n; ++c)
+                cells << Money::fromUnits(q.value(c).toLongLong()).toPlain(4);
+            folded << cells.join(u' ');
+        }
+        QVERIFY(!folded.isEmpty());
+
+        Dataset *k = m->ZQuery_Kursiyerler;
+        m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s;
+        for (auto it = params.begin(); it != params.end(); ++it)
+            k->setParam(it.key(), it.value());
+        k->setSql(sql);
+        const auto readDataset = [&] {
+            const int before = k->statementCount();
+            if (!k->open())
+                return QStringList{u"açılmadı: "_s + k->lastError()};
+            QStringList rows;
+            for (int r = 0; r < k->recordCount(); ++r) {
+                QStringList cells{k->value(r, u"id"_s).toString()};
+                for (const char *f : {"calc2ToplamUcret", "calc2ToplamOdenen", "calc2ToplamKalan"})
+                    cells << k->value(r, QString::fromLatin1(f)).value<Money>().toPlain(4);
+                rows << cells.join(u' ');
+            }
+            if (k->statementCount() - before != statements)
+                rows << u"komut sayısı %1"_s.arg(k->statementCount() - before);
+            return rows;
+        };
+        QCOMPARE(readDataset(), folded); // folded, or the side connection
+        {
+            Transaction tx(m_db); // folded, or the hook on this connection
+            QCOMPARE(readDataset(), folded);
+        }
+        if (where == u" ORDER BY id"_s)
+            QCOMPARE(folded, (QStringList{u"1 300.5000 100.5000 200.0000"_s, u"2 80.0000 0.0000 80.0000"_s,
+                                          u"3 -10.1234 20.2500 -30.3734"_s, u"4 0.0000 0.0000 0.0000"_s,
+                                          u"5 999999.9999 0.0001 999999.9998"_s, u"6 0.0000 0.0000 0.0000"_s}));
+        k->clearParams();
+        k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
+    }
+
+    // Only a plain trainee list takes the sums: a join, an alias or a grouping of its
+    // own would change what the added join and grouping mean.
+    void balanceFoldTakesOnlyPlainLists_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("folds");
+        QTest::newRow("whole table") << u"SELECT * FROM kursiyerler"_s << true;
+        QTest::newRow("lower case, window") << u"select * from kursiyerler where id > :a limit :s, :n"_s << true;
+        QTest::newRow("subquery with its own grouping")
+            << u"SELECT * FROM kursiyerler WHERE id IN (SELECT OHKNo FROM odeme GROUP BY OHKNo)"_s << true;
+        QTest::newRow("by key, ascending") << u"SELECT * FROM kursiyerler ORDER BY id ASC LIMIT 5"_s << true;
+        QTest::newRow("sorted by name") << u"SELECT * FROM kursiyerler ORDER BY CuzdanAdiSoyadi"_s << false;
+        QTest::newRow("by key, descending") << u"SELECT * FROM kursiyerler ORDER BY id DESC"_s << false;
+        QTest::newRow("named columns") << u"SELECT kursiyerler.* FROM kursiyerler"_s << false;
+        QTest::newRow("alias") << u"SELECT * FROM kursiyerler k WHERE k.id = 1"_s << false;
+        QTest::newRow("another table") << u"SELECT * FROM kursiyerler_eski"_s << false;
+        QTest::newRow("join") << u"SELECT * FROM kursiyerler LEFT JOIN grub ON grub.GKNo = GrupKayitNo"_s << false;
+        QTest::newRow("own grouping") << u"SELECT * FROM kursiyerler WHERE id > 0 GROUP BY GrupKayitNo"_s << false;
+        QTest::newRow("union") << u"SELECT * FROM kursiyerler UNION SELECT * FROM kursiyerler"_s << false;
+        QTest::newRow("locking read") << u"SELECT * FROM kursiyerler WHERE id = 1 FOR UPDATE"_s << false;
+        QTest::newRow("second statement") << u"SELECT * FROM kursiyerler; DELETE FROM odeme"_s << false;
+        QTest::newRow("open parenthesis") << u"SELECT * FROM kursiyerler WHERE (id = 1"_s << false;
+        QTest::newRow("open quote") << u"SELECT * FROM kursiyerler WHERE CuzdanAdi = 'a"_s << false;
+    }
+    void balanceFoldTakesOnlyPlainLists()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, folds);
+        const QString folded = ListQueries::kursiyerlerBakiyeli(sql);
+        QCOMPARE(!folded.isEmpty(), folds);
+        if (folds) // the list's own text is kept whole
+            QVERIFY(folded.contains(sql.mid(sql.indexOf(u"kursiyerler"_s, 0, Qt::CaseInsensitive) + 11)
+                                        .section(u"limit"_s, 0, 0, QString::SectionCaseInsensitiveSeps)));
     }
 
     void teacherAndCompanyBalances()
