@@ -28,6 +28,17 @@ using namespace Qt::StringLiterals;
 class GridCellDelegate : public QStyledItemDelegate
 {
 public:
+    // The open editor's text into the dataset, then the editor closed.
+    bool commitAndClose(QWidget *editor)
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const QModelIndex index = m_grid->m_view->currentIndex();
+        const bool taken = !line || m_grid->setCellText(m_grid->datasetRowAt(index), m_grid->fieldAt(index.column()),
+                                                       line->text());
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return taken;
+    }
+
     explicit GridCellDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -41,6 +52,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        m_grid->m_openEditor = editor;
         return editor;
     }
 
@@ -177,6 +189,16 @@ DataGrid::DataGrid(QWidget *parent)
 }
 
 DataGrid::~DataGrid() = default;
+
+bool DataGrid::commitEdit()
+{
+    QWidget *editor = m_openEditor;
+    if (!editor || !editor->isVisible())
+        return true;
+    m_openEditor = nullptr;
+    auto *delegate = static_cast<GridCellDelegate *>(m_view->itemDelegate());
+    return delegate ? delegate->commitAndClose(editor) : true;
+}
 
 // ---------------------------------------------------------------- dataset
 

@@ -116,6 +116,9 @@ public:
     // Asks the delete question ("Evet" deletes); false when refused or failed.
     bool deleteCurrentRow();
     void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
+    // Writes a cell editor still open into the dataset and closes it (say, before a
+    // save command whose button takes no focus); false when the text was refused.
+    bool commitEdit();
     // Text as typed into a cell, read as the field's type; false, changing nothing, for
     // text the type does not take.
     bool setCellText(int datasetRow, const QString &field, const QString &text);
@@ -208,6 +211,7 @@ private:
     };
     QHash<QString, CheckValues> m_checkColumns;
     QString m_deleteQuestion;
+    QPointer<QWidget> m_openEditor;
     int m_lastColumn = -1;
 
     bool m_syncing = false;
