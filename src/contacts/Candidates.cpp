@@ -113,7 +113,8 @@ QString likePattern(const QString &value, Match match)
 
 bool openAll(TDataModule1 &dm, const QString &sortChoice)
 {
-    return openCandidateQuery(dm.ZQueryAdaylar, u"SELECT * FROM adaylar"_s + candidateOrder(QString(), sortChoice));
+    return openCandidateQuery(dm.ZQueryAdaylar,
+                              u"SELECT * FROM adaylar"_s + candidateOrder(QString(), sortChoice));
 }
 
 bool search(TDataModule1 &dm, const QString &searchChoice, const QString &value, Match match,
@@ -130,8 +131,8 @@ bool search(TDataModule1 &dm, const QString &searchChoice, const QString &value,
 
 bool openWithInterviews(TDataModule1 &dm)
 {
-    return openCandidateQuery(dm.ZQueryAdaylarGorusmelerFull,
-                              ListQueries::adaylarGorusmelerFull() + u" ORDER BY a.Adi_Soyadi, a.id, gr.id"_s);
+    return openCandidateQuery(dm.ZQueryAdaylarGorusmelerFull, ListQueries::adaylarGorusmelerFull() +
+                                                                  u" ORDER BY a.Adi_Soyadi, a.id, gr.id"_s);
 }
 
 bool searchWithInterviews(TDataModule1 &dm, const QString &searchChoice, const QString &value, Match match,

@@ -64,9 +64,9 @@ bool openCompanies(TDataModule1 &dm)
 
 bool copyCompany(TDataModule1 &dm, const QString &companyName)
 {
-    static const QStringList copied = {u"yetkili_ad_soyad"_s, u"telefon"_s, u"fax"_s,
-                                       u"cep1"_s,             u"cep2"_s,    u"email_adresi"_s,
-                                       u"adres"_s,            u"il_ilce"_s, u"crm_kodu"_s};
+    static const QStringList copied = {
+        u"yetkili_ad_soyad"_s, u"telefon"_s, u"fax"_s,     u"cep1"_s,    u"cep2"_s,
+        u"email_adresi"_s,     u"adres"_s,   u"il_ilce"_s, u"crm_kodu"_s};
     Dataset *t = dm.ZQuery_firmalar_teklif;
     if (!t->isOpen() || t->currentRow() < 0)
         return false;
@@ -121,15 +121,17 @@ bool save(TDataModule1 &dm, QString *error)
         }
         QSqlQuery q(db);
         QList<Money> amounts;
-        if (!offerStatement(q, u"SELECT tutari FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ? ORDER BY id"_s,
-                            {id}, error))
+        if (!offerStatement(
+                q, u"SELECT tutari FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ? ORDER BY id"_s,
+                {id}, error))
             return false;
         while (q.next())
             amounts.append(Money::fromVariant(q.value(0)));
         const Totals totals = totalsOf(amounts);
-        if (!offerStatement(q, u"UPDATE firmalar_teklif SET toplam = ?, kdv = ?, genel_toplam = ? WHERE id = ?"_s,
-                            {totals.toplam.toVariant(), totals.kdv.toVariant(), totals.genelToplam.toVariant(), id},
-                            error))
+        if (!offerStatement(
+                q, u"UPDATE firmalar_teklif SET toplam = ?, kdv = ?, genel_toplam = ? WHERE id = ?"_s,
+                {totals.toplam.toVariant(), totals.kdv.toVariant(), totals.genelToplam.toVariant(), id},
+                error))
             return false;
         if (!tr.commit()) {
             if (error)
@@ -165,7 +167,8 @@ bool removeCurrent(TDataModule1 &dm, QString *error)
     const bool done = Transaction::retryOnLockConflict(db, [&] {
         Transaction tr(db);
         QSqlQuery q(db);
-        if (!offerStatement(q, u"DELETE FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id}, error) ||
+        if (!offerStatement(q, u"DELETE FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id},
+                            error) ||
             !offerStatement(q, u"DELETE FROM firmalar_teklif WHERE id = ?"_s, {id}, error))
             return false;
         if (!tr.commit()) {

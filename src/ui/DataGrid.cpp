@@ -6,9 +6,9 @@
 #include "ui/GridFooter.h"
 #include "ui/GridGroupModel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +33,8 @@ public:
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
         const QModelIndex index = m_grid->m_view->currentIndex();
-        const bool taken = !line || m_grid->setCellText(m_grid->datasetRowAt(index), m_grid->fieldAt(index.column()),
-                                                       line->text());
+        const bool taken = !line || m_grid->setCellText(m_grid->datasetRowAt(index),
+                                                        m_grid->fieldAt(index.column()), line->text());
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
         return taken;
     }
@@ -302,7 +302,8 @@ void DataGrid::syncFromDataset()
     // Scrolling to the column at the left edge keeps the horizontal position; an
     // editable grid keeps the focused column instead, as the next cell is found from it.
     const QModelIndex current = m_view->currentIndex();
-    const int leftColumn = m_editable && current.isValid() ? current.column() : m_view->header()->logicalIndexAt(0);
+    const int leftColumn =
+        m_editable && current.isValid() ? current.column() : m_view->header()->logicalIndexAt(0);
     const QModelIndex target = leftColumn >= 0 ? idx.siblingAtColumn(leftColumn) : idx;
     sel->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(target);

@@ -264,7 +264,8 @@ bool DataGrid::deleteCurrentRow()
 {
     if (!m_dataset || !m_editable || m_dataset->currentRow() < 0 || m_dataset->isEmpty())
         return false;
-    const QString question = m_deleteQuestion.isEmpty() ? u"Seçili olan kayıt silinsin mi?"_s : m_deleteQuestion;
+    const QString question =
+        m_deleteQuestion.isEmpty() ? u"Seçili olan kayıt silinsin mi?"_s : m_deleteQuestion;
     if (!AppMessages::ask(question, MessageSink::Icon::Question, QString(), this))
         return false;
     return m_dataset->remove();

@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +90,8 @@ private Q_SLOTS:
         QCOMPARE(m_dm->ZQueryAdaylar->value(u"Kayit_Tarihi"_s).toDate(), QDate::currentDate());
         type(card.E_IsimSoy, u"Aydın Işık"_s);
         type(card.cxDBTextEditTCKimlikNo, u"10000000146"_s);
-        QTest::mouseClick(card.cxDBCheckBoxKaraListe, Qt::LeftButton, {}, QPoint(8, card.cxDBCheckBoxKaraListe->height() / 2));
+        QTest::mouseClick(card.cxDBCheckBoxKaraListe, Qt::LeftButton, {},
+                          QPoint(8, card.cxDBCheckBoxKaraListe->height() / 2));
         Shots::save(&card, u"aday_karti.png"_s);
         card.B_Kaydet->trigger();
         QVERIFY(!m_dm->ZQueryAdaylar->isEditing());
@@ -98,16 +99,19 @@ private Q_SLOTS:
         QVERIFY(card.cxButtonGorusmeYeni->isEnabled());
         QVERIFY(!card.B_Kaydet->isEnabled());
         const QVariant id = m_dm->ZQueryAdaylar->value(u"id"_s);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT Kara_Liste FROM adaylar WHERE id = ?"_s, {id}).toString(), u"Evet"_s);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT Ekleyen_Kullanici FROM adaylar WHERE id = ?"_s, {id}).toString(),
-                 u"sekreter"_s);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT Kara_Liste FROM adaylar WHERE id = ?"_s, {id}).toString(),
+                 u"Evet"_s);
+        QCOMPARE(
+            TestDb::scalar(m_db, u"SELECT Ekleyen_Kullanici FROM adaylar WHERE id = ?"_s, {id}).toString(),
+            u"sekreter"_s);
 
         // Two interviews on the interview card.
         TForm_AdaylarGorusmeler *interview = card.interviewCard();
         for (const QString &how : {u"Telefon"_s, u"Yüz yüze"_s}) {
             QTest::mouseClick(card.cxButtonGorusmeYeni, Qt::LeftButton);
             QVERIFY(interview->isVisible());
-            QCOMPARE(interview->cxDBComboBoxGorusmeSekli->items(), (QStringList{u"Telefon"_s, u"Yüz yüze"_s}));
+            QCOMPARE(interview->cxDBComboBoxGorusmeSekli->items(),
+                     (QStringList{u"Telefon"_s, u"Yüz yüze"_s}));
             interview->cxDBComboBoxGorusmeSekli->comboBox()->setCurrentText(how);
             Q_EMIT interview->cxDBComboBoxGorusmeSekli->comboBox()->activated(
                 interview->cxDBComboBoxGorusmeSekli->comboBox()->currentIndex());
@@ -116,9 +120,11 @@ private Q_SLOTS:
             interview->B_Kaydet->trigger();
             QVERIFY(!interview->isVisible()); // "Kaydet" closes the card
         }
-        QCOMPARE(count(u"SELECT COUNT(*) FROM adaylar_gorusmeler WHERE adaylar_id = ? AND AdiSoyadi = 'Aydın Işık'"_s,
-                       {id}),
-                 2);
+        QCOMPARE(
+            count(
+                u"SELECT COUNT(*) FROM adaylar_gorusmeler WHERE adaylar_id = ? AND AdiSoyadi = 'Aydın Işık'"_s,
+                {id}),
+            2);
         QCOMPARE(count(u"SELECT COUNT(*) FROM adaylar_gorusmeler WHERE GorusmeSekli = 'Yüz yüze'"_s), 1);
         QCOMPARE(m_dm->ZQueryAdaylarGorusmeler->recordCount(), 2);
         Shots::save(&card, u"aday_karti_gorusmeli.png"_s);
@@ -161,7 +167,8 @@ private Q_SLOTS:
         const int id = count(u"SELECT id FROM adaylar WHERE Adi_Soyadi = 'Kalan Aday'"_s);
         const int other = count(u"SELECT id FROM adaylar WHERE Adi_Soyadi = 'Komşu Aday'"_s);
         for (int i = 0; i < 3; ++i)
-            TestDb::exec(m_db, u"INSERT INTO adaylar_gorusmeler (adaylar_id) VALUES (%1), (%2)"_s.arg(id).arg(other));
+            TestDb::exec(
+                m_db, u"INSERT INTO adaylar_gorusmeler (adaylar_id) VALUES (%1), (%2)"_s.arg(id).arg(other));
         TestDb::exec(m_db, u"CREATE TRIGGER aday_silinmez BEFORE DELETE ON adaylar FOR EACH ROW "
                            u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'silme engellendi'"_s);
         QVERIFY(Candidates::openAll(*m_dm, u"Adı Soyadı"_s));

@@ -74,12 +74,13 @@ private Q_SLOTS:
         TestDb::recreate();
         m_db = TestDb::open();
         m_dm = TestDb::dataModule(this, m_db, &m_sink, &m_session);
-        TestDb::exec(m_db, u"INSERT INTO firmalar (firma_adi, yetkili_ad_soyad, telefon, fax, cep1, email_adresi, "
-                           u"adres, il_ilce, crm_kodu) VALUES "
-                           u"('Deniz Yazılım', 'Selin Kaya', '2125550101', '2125550102', '5321112233', "
-                           u"'selin@deniz.example', 'Barbaros Bulv. 12', 'Beşiktaş/İstanbul', 'CRM7'),"
-                           u"('Deniz Yazılım', 'İkinci Kayıt', '999', '', '', '', '', '', 'CRM8'),"
-                           u"('Ova Gıda', 'Ali Ova', '3124440000', '', '', '', '', 'Çankaya/Ankara', '')"_s);
+        TestDb::exec(m_db,
+                     u"INSERT INTO firmalar (firma_adi, yetkili_ad_soyad, telefon, fax, cep1, email_adresi, "
+                     u"adres, il_ilce, crm_kodu) VALUES "
+                     u"('Deniz Yazılım', 'Selin Kaya', '2125550101', '2125550102', '5321112233', "
+                     u"'selin@deniz.example', 'Barbaros Bulv. 12', 'Beşiktaş/İstanbul', 'CRM7'),"
+                     u"('Deniz Yazılım', 'İkinci Kayıt', '999', '', '', '', '', '', 'CRM8'),"
+                     u"('Ova Gıda', 'Ali Ova', '3124440000', '', '', '', '', 'Çankaya/Ankara', '')"_s);
     }
 
     void init()
@@ -118,6 +119,7 @@ private Q_SLOTS:
         // A name no company has changes nothing.
         pickCompany(s, u"Olmayan Firma"_s);
         QCOMPARE(t->text(u"firma_adi"_s), u"Deniz Yazılım"_s);
+        QCOMPARE(s.cxLookupComboBoxFirma->currentText(), u"Deniz Yazılım"_s);
         QCOMPARE(t->text(u"yetkili_ad_soyad"_s), u"Selin Kaya"_s);
         // Letters in the telephone are refused.
         s.E_Telefon->setFocus();
@@ -143,7 +145,8 @@ private Q_SLOTS:
         // The amount followed as soon as the column changed.
         QCOMPARE(grid->currentField(), u"urun_adi"_s);
         QCOMPARE(m_dm->ZQuery_firmalar_teklif_detay->recordCount(), 2);
-        QCOMPARE(money(u"SELECT tutari FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, id), u"20.00"_s);
+        QCOMPARE(money(u"SELECT tutari FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, id),
+                 u"20.00"_s);
         cell(grid, u"Defter"_s);
         cell(grid, u"1"_s);
         // The last price is still being typed when "Kaydet" is pressed.
@@ -153,7 +156,9 @@ private Q_SLOTS:
         typeText(price, u"5,50"_s);
         Shots::save(&s, u"teklif_ekrani.png"_s);
         s.B_Kaydet->trigger();
-        QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id}).toInt(), 2);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id})
+                     .toInt(),
+                 2);
         QCOMPARE(money(u"SELECT toplam FROM firmalar_teklif WHERE id = ?"_s, id), u"25.50"_s);
         QCOMPARE(money(u"SELECT kdv FROM firmalar_teklif WHERE id = ?"_s, id), u"4.59"_s);
         QCOMPARE(money(u"SELECT genel_toplam FROM firmalar_teklif WHERE id = ?"_s, id), u"30.09"_s);
@@ -168,8 +173,10 @@ private Q_SLOTS:
         Shots::savePdfPages(pdf, u"teklif_formu"_s, true);
 
         // "Hayır" keeps it; "Evet" takes the offer with exactly its lines.
-        TestDb::exec(m_db, u"INSERT INTO firmalar_teklif_detay (firmalar_teklif_id, urun_adi) VALUES (%1, 'Başka')"_s.arg(
-                               id.toLongLong() + 1000));
+        TestDb::exec(
+            m_db,
+            u"INSERT INTO firmalar_teklif_detay (firmalar_teklif_id, urun_adi) VALUES (%1, 'Başka')"_s.arg(
+                id.toLongLong() + 1000));
         watcher.answers = {false};
         s.B_Sil->trigger();
         QCOMPARE(watcher.texts.value(0), u"Seçili olan Teklif silinsin mi?"_s);
@@ -180,7 +187,9 @@ private Q_SLOTS:
         QCOMPARE(watcher.texts,
                  (QStringList{u"Seçili olan Teklif silinsin mi?"_s, u"Teklif başarıyla silindi"_s}));
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif WHERE id = ?"_s, {id}).toInt(), 0);
-        QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id}).toInt(), 0);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id})
+                     .toInt(),
+                 0);
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay"_s).toInt(), 1);
         s.close();
     }
@@ -195,10 +204,10 @@ private Q_SLOTS:
                                    << u"30.0900"_s;
         QTest::newRow("no lines") << QStringList{} << u"0.0000"_s << u"0.0000"_s << u"0.0000"_s;
         // 0.0001 × 1.18 is 0.000118: rounded to 0.0001, VAT nothing.
-        QTest::newRow("smallest amount") << QStringList{u"0.0001"_s} << u"0.0001"_s << u"0.0000"_s
-                                         << u"0.0001"_s;
-        QTest::newRow("returned line") << QStringList{u"100.00"_s, u"-40.00"_s} << u"60.0000"_s << u"10.8000"_s
-                                       << u"70.8000"_s;
+        QTest::newRow("smallest amount")
+            << QStringList{u"0.0001"_s} << u"0.0001"_s << u"0.0000"_s << u"0.0001"_s;
+        QTest::newRow("returned line")
+            << QStringList{u"100.00"_s, u"-40.00"_s} << u"60.0000"_s << u"10.8000"_s << u"70.8000"_s;
     }
 
     void totalsOfLines()
@@ -254,7 +263,9 @@ private Q_SLOTS:
         QVERIFY(t->locate(u"id"_s, id));
         QVERIFY(!Offers::removeCurrent(*m_dm, &error));
         QVERIFY2(error.contains(u"silme engellendi"_s), qPrintable(error));
-        QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id}).toInt(), 2);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar_teklif_detay WHERE firmalar_teklif_id = ?"_s, {id})
+                     .toInt(),
+                 2);
     }
 
     void offerNumbersNeverRepeatAndACancelledOneLeavesAGap()
@@ -307,8 +318,8 @@ private Q_SLOTS:
             delete th;
         }
         QCOMPARE(drawn[0].size() + drawn[1].size(), 50);
-        const QSet<qint64> all = QSet<qint64>(drawn[0].begin(), drawn[0].end()) |
-                                 QSet<qint64>(drawn[1].begin(), drawn[1].end());
+        const QSet<qint64> all =
+            QSet<qint64>(drawn[0].begin(), drawn[0].end()) | QSet<qint64>(drawn[1].begin(), drawn[1].end());
         QCOMPARE(all.size(), 50);
     }
 
@@ -317,7 +328,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("opened"); // empty: refused
         QTest::newRow("www gets http") << u"www.deniz.example"_s << u"http://www.deniz.example"_s;
-        QTest::newRow("https kept") << u" https://deniz.example/teklif "_s << u"https://deniz.example/teklif"_s;
+        QTest::newRow("https kept") << u" https://deniz.example/teklif "_s
+                                    << u"https://deniz.example/teklif"_s;
         QTest::newRow("file refused") << u"file:///etc/passwd"_s << QString();
         QTest::newRow("program refused") << u"C:\\Windows\\calc.exe"_s << QString();
         QTest::newRow("javascript refused") << u"javascript:alert(1)"_s << QString();
@@ -350,7 +362,8 @@ private Q_SLOTS:
         }
         Shots::save(&card, u"firma_karti.png"_s);
         QVERIFY(card.kaydet());
-        QCOMPARE(scalar(u"SELECT cep2 FROM firmalar WHERE firma_adi = 'Göl Matbaa'"_s).toString(), u"05321"_s);
+        QCOMPARE(scalar(u"SELECT cep2 FROM firmalar WHERE firma_adi = 'Göl Matbaa'"_s).toString(),
+                 u"05321"_s);
         QVERIFY(!card.B_Kaydet->isEnabled());
         QCOMPARE(card.findChild<QGroupBox *>(u"cxGroupBoxBakiye"_s)->title(), u"Bakiye  Bilgileri"_s);
 
@@ -360,7 +373,8 @@ private Q_SLOTS:
         watcher.clear();
         watcher.answers = {true};
         card.B_Sil->trigger();
-        QCOMPARE(watcher.texts, (QStringList{u"Seçili olan firma silinsin mi?"_s, u"Firma başarıyla silindi"_s}));
+        QCOMPARE(watcher.texts,
+                 (QStringList{u"Seçili olan firma silinsin mi?"_s, u"Firma başarıyla silindi"_s}));
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM firmalar WHERE firma_adi = 'Göl Matbaa'"_s).toInt(), 0);
         card.close();
     }

@@ -80,8 +80,9 @@ private Q_SLOTS:
         TestDb::exec(m_db, u"INSERT INTO adaylar (id, Adi_Soyadi, Kayit_Tarihi, tel1) VALUES "
                            u"(1, 'Ayten Kara', '2024-03-01', '555'), (2, 'Ayşe Çelik', '2023-01-15', '444'), "
                            u"(3, 'Ümit Ay', '2022-06-01', '333'), (4, 'Çağla Ayvaz', '2024-01-01', '222')"_s);
-        TestDb::exec(m_db, u"INSERT INTO adaylar_gorusmeler (adaylar_id, GorusmeSekli, SonrakiGorusmeTarihi) VALUES "
-                           u"(1, 'Telefon', '2026-01-05'), (1, 'Ziyaret', NULL), (3, 'Telefon', '2026-01-05')"_s);
+        TestDb::exec(
+            m_db, u"INSERT INTO adaylar_gorusmeler (adaylar_id, GorusmeSekli, SonrakiGorusmeTarihi) VALUES "
+                  u"(1, 'Telefon', '2026-01-05'), (1, 'Ziyaret', NULL), (3, 'Telefon', '2026-01-05')"_s);
     }
 
     void searchSortAndListsByTheTurkishAlphabet()
@@ -170,9 +171,10 @@ private Q_SLOTS:
 
     void interviewForATrainee()
     {
-        TestDb::exec(m_db, u"INSERT INTO kursiyerler (id, CuzdanTCKimlikNo, CuzdanAdiSoyadi, EmailAdresi, CepTel1) "
-                           u"VALUES (10, '22222222222', 'Yeni Kursiyer', 'yeni@ornek.example', '5301234567'), "
-                           u"(11, '33333333333', 'Eski Aday', '', ''), (12, '', 'Numarasız', '', '')"_s);
+        TestDb::exec(m_db,
+                     u"INSERT INTO kursiyerler (id, CuzdanTCKimlikNo, CuzdanAdiSoyadi, EmailAdresi, CepTel1) "
+                     u"VALUES (10, '22222222222', 'Yeni Kursiyer', 'yeni@ornek.example', '5301234567'), "
+                     u"(11, '33333333333', 'Eski Aday', '', ''), (12, '', 'Numarasız', '', '')"_s);
         TestDb::exec(m_db, u"UPDATE adaylar SET CuzdanTCKimlikNo = '33333333333' WHERE id = 3"_s);
         TfrmAnaForm main(*m_dm, oturum());
         main.resize(1366, 768);

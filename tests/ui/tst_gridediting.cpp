@@ -76,8 +76,9 @@ private Q_SLOTS:
     {
         TestDb::recreate();
         m_db = TestDb::open();
-        TestDb::exec(m_db, u"CREATE TABLE ui_satir (id INT AUTO_INCREMENT PRIMARY KEY, Ad VARCHAR(60), "
-                           u"Miktar INT, Tutar DECIMAL(19,4), Tarih DATE, Durum VARCHAR(5), Kural VARCHAR(20))"_s);
+        TestDb::exec(m_db,
+                     u"CREATE TABLE ui_satir (id INT AUTO_INCREMENT PRIMARY KEY, Ad VARCHAR(60), "
+                     u"Miktar INT, Tutar DECIMAL(19,4), Tarih DATE, Durum VARCHAR(5), Kural VARCHAR(20))"_s);
     }
 
     void init()
@@ -96,7 +97,8 @@ private Q_SLOTS:
         DataGrid grid;
         showGrid(grid, d);
         QStringList focused;
-        connect(&grid, &DataGrid::currentFieldChanged, this, [&focused](const QString &f) { focused.append(f); });
+        connect(&grid, &DataGrid::currentFieldChanged, this,
+                [&focused](const QString &f) { focused.append(f); });
         grid.view()->setCurrentIndex(cell(grid, 2, u"Ad"_s));
 
         typeText(grid.view(), u"I"_s); // a key opens the editor on the cell, typed in it
@@ -193,7 +195,8 @@ private Q_SLOTS:
         typeText(openEditor(grid), u"7"_s);
         QTest::keyClick(openEditor(grid), Qt::Key_Return); // appends again: the first new row is saved
         QCOMPARE(TestDb::scalar(m_db, u"SELECT Miktar FROM ui_satir WHERE Ad = 'Cetvel'"_s).toInt(), 7);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT Kural FROM ui_satir WHERE Ad = 'Cetvel'"_s).toString(), u"kural"_s);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT Kural FROM ui_satir WHERE Ad = 'Cetvel'"_s).toString(),
+                 u"kural"_s);
         // Escape drops the empty row just started; nothing more reaches the table.
         QTest::keyClick(openEditor(grid), Qt::Key_Escape);
         QTest::keyClick(grid.view(), Qt::Key_Escape);
@@ -272,8 +275,8 @@ private Q_SLOTS:
         opt.rect = grid.view()->visualRect(defter);
         opt.features |= QStyleOptionViewItem::HasCheckIndicator;
         opt.widget = grid.view();
-        const QRect box = grid.view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt,
-                                                               grid.view());
+        const QRect box =
+            grid.view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid.view());
         QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, box.center());
         QCOMPARE(db(1, u"Durum"_s).toString(), u"Evet"_s);
         QCOMPARE(d->value(u"id"_s).toInt(), 2);

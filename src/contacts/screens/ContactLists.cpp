@@ -13,7 +13,8 @@ void ContactLists::add(DbComboBox *combo, const QString &file, bool writable)
 {
     m_entries.append({combo, file, writable});
     if (writable)
-        QObject::connect(combo, &DbComboBox::addRequested, combo, [this, combo] { askToAdd(combo, combo->window()); });
+        QObject::connect(combo, &DbComboBox::addRequested, combo,
+                         [this, combo] { askToAdd(combo, combo->window()); });
     combo->setAddButtonVisible(writable);
 }
 

@@ -33,9 +33,11 @@ TForm_Adaylar::TForm_Adaylar(TDataModule1 &dm, const QString &settingsFolder, QW
 
     auto *bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    dxBarButtonYeni = bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this, &TForm_Adaylar::yeniKayit);
+    dxBarButtonYeni =
+        bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this, &TForm_Adaylar::yeniKayit);
     B_Kaydet = bar->addAction(QIcon::fromTheme(u"document-save"_s), u"Kaydet"_s, this, [this] { kaydet(); });
-    B_Duzenle = bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this, &TForm_Adaylar::duzenle);
+    B_Duzenle =
+        bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this, &TForm_Adaylar::duzenle);
     B_Sil = bar->addAction(QIcon::fromTheme(u"list-remove"_s), u"Sil"_s, this, &TForm_Adaylar::sil);
     B_Kaydet->setEnabled(false);
 
@@ -104,7 +106,8 @@ QWidget *TForm_Adaylar::buildFields()
     place(u"Email"_s, cxDBTextEditEmail);
     place(u"İlgilendiği Prg."_s, combo("cxDBComboBoxIlgilendigiProgram", u"ilgilendigi_program"_s,
                                        u"cxDBComboBoxIlgilendigiProgram.ini"_s));
-    place(u"ST Öğretmeni"_s, combo("cxDBComboBoxSTOgretmeni", u"st_ogretmeni"_s, u"cxDBComboBoxSTOgretmeni.ini"_s));
+    place(u"ST Öğretmeni"_s,
+          combo("cxDBComboBoxSTOgretmeni", u"st_ogretmeni"_s, u"cxDBComboBoxSTOgretmeni.ini"_s));
     cxDBCheckBoxKaraListe = new DbCheckBox(u"Kara Listede"_s);
     cxDBCheckBoxKaraListe->setObjectName(u"cxDBCheckBoxKaraListe"_s);
     cxDBCheckBoxKaraListe->setValues(u"Evet"_s, u"Hayır"_s);
@@ -115,14 +118,17 @@ QWidget *TForm_Adaylar::buildFields()
     place(u"Kaynak Yeri"_s, line("cxDBTextEditKaynakYeri", u"kaynak_yeri"_s));
     place(u"İlgil. Zaman"_s, combo("cxDBComboBoxIlgilendigiZaman", u"ilgilendigi_zaman"_s,
                                    u"cxDBComboBoxIlgilendigiZaman.ini"_s));
-    place(u"ST Seviyesi"_s, combo("cxDBComboBoxSTSeviyesi", u"st_seviyesi"_s, u"cxDBComboBoxSTSeviyesi.ini"_s));
+    place(u"ST Seviyesi"_s,
+          combo("cxDBComboBoxSTSeviyesi", u"st_seviyesi"_s, u"cxDBComboBoxSTSeviyesi.ini"_s));
     place(u"Danışmanı"_s, combo("cxDBComboBoxDanismani", u"danismani"_s, u"cxDBComboBoxDanismani.ini"_s));
-    place(u"Kayıt Grubu"_s, combo("cxDBComboBoxKayitGrubu", u"kayit_grubu"_s, u"cxDBComboBoxKayitGrubu.ini"_s));
+    place(u"Kayıt Grubu"_s,
+          combo("cxDBComboBoxKayitGrubu", u"kayit_grubu"_s, u"cxDBComboBoxKayitGrubu.ini"_s));
     place(u"Kurumsal"_s, line("cxDBTextEditKurumsal", u"kurumsal"_s));
     cxDBMaskEditCepTel = line("cxDBMaskEditCepTel", u"tel1"_s);
     place(u"Cep Tel 1"_s, cxDBMaskEditCepTel);
     // Kept only while the card lives: no list file behind it.
-    cxDBComboBoxIlgilendigiSeviye = combo("cxDBComboBoxIlgilendigiSeviye", u"ilgilendigi_seviye"_s, QString());
+    cxDBComboBoxIlgilendigiSeviye =
+        combo("cxDBComboBoxIlgilendigiSeviye", u"ilgilendigi_seviye"_s, QString());
     place(u"İlgil. Seviye"_s, cxDBComboBoxIlgilendigiSeviye);
     auto *puan = new DbSpinBox;
     puan->setObjectName(u"cxDBSpinEditSTPuani"_s);
@@ -248,8 +254,8 @@ void TForm_Adaylar::sil()
 {
     if (m_dm.ZQueryAdaylar->currentRow() < 0)
         return;
-    if (!AppMessages::ask(u"Seçili olan Aday ve Görüşmeleri silinsin mi?"_s, MessageSink::Icon::Question, QString(),
-                          this))
+    if (!AppMessages::ask(u"Seçili olan Aday ve Görüşmeleri silinsin mi?"_s, MessageSink::Icon::Question,
+                          QString(), this))
         return;
     QString error;
     if (!Candidates::removeCurrent(m_dm, &error)) {
@@ -271,7 +277,8 @@ void TForm_Adaylar::gorusmeSil()
     Dataset *g = m_dm.ZQueryAdaylarGorusmeler;
     if (!g->isOpen() || g->currentRow() < 0)
         return;
-    if (!AppMessages::ask(u"Seçili olan görüşme kaydı silinsin mi?"_s, MessageSink::Icon::Question, QString(), this))
+    if (!AppMessages::ask(u"Seçili olan görüşme kaydı silinsin mi?"_s, MessageSink::Icon::Question, QString(),
+                          this))
         return;
     g->remove();
 }

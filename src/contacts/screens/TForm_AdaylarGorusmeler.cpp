@@ -16,7 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
-TForm_AdaylarGorusmeler::TForm_AdaylarGorusmeler(TDataModule1 &dm, const QString &settingsFolder, QWidget *parent)
+TForm_AdaylarGorusmeler::TForm_AdaylarGorusmeler(TDataModule1 &dm, const QString &settingsFolder,
+                                                 QWidget *parent)
     : QWidget(parent, Qt::Window), m_dm(dm), m_lists(settingsFolder)
 {
     setObjectName(u"TForm_AdaylarGorusmeler"_s);
@@ -25,11 +26,11 @@ TForm_AdaylarGorusmeler::TForm_AdaylarGorusmeler(TDataModule1 &dm, const QString
 
     auto *bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    dxBarButtonYeni =
-        bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this, &TForm_AdaylarGorusmeler::yeniKayit);
+    dxBarButtonYeni = bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this,
+                                     &TForm_AdaylarGorusmeler::yeniKayit);
     B_Kaydet = bar->addAction(QIcon::fromTheme(u"document-save"_s), u"Kaydet"_s, this, [this] { kaydet(); });
-    B_Duzenle =
-        bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this, &TForm_AdaylarGorusmeler::duzenle);
+    B_Duzenle = bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this,
+                               &TForm_AdaylarGorusmeler::duzenle);
     B_Sil = bar->addAction(QIcon::fromTheme(u"list-remove"_s), u"Sil"_s, this, &TForm_AdaylarGorusmeler::sil);
 
     const auto combo = [&](const char *name, const QString &field, const QString &file, bool writable) {

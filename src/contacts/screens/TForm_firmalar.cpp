@@ -1,6 +1,7 @@
 #include "contacts/screens/TForm_firmalar.h"
 
 #include "contacts/Companies.h"
+#include "contacts/screens/CardLayout.h"
 #include "data/DataModule.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
@@ -29,9 +30,11 @@ TForm_firmalar::TForm_firmalar(TDataModule1 &dm, QWidget *parent) : QWidget(pare
 
     auto *bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    dxBarButtonYeni = bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this, &TForm_firmalar::yeniKayit);
+    dxBarButtonYeni =
+        bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this, &TForm_firmalar::yeniKayit);
     B_Kaydet = bar->addAction(QIcon::fromTheme(u"document-save"_s), u"Kaydet"_s, this, [this] { kaydet(); });
-    B_Duzenle = bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this, &TForm_firmalar::duzenle);
+    B_Duzenle =
+        bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this, &TForm_firmalar::duzenle);
     B_Sil = bar->addAction(QIcon::fromTheme(u"list-remove"_s), u"Sil"_s, this, &TForm_firmalar::sil);
     B_Kaydet->setEnabled(false);
 
@@ -45,22 +48,7 @@ TForm_firmalar::TForm_firmalar(TDataModule1 &dm, QWidget *parent) : QWidget(pare
     cxGridFirmalar->setFilterRowVisible(true);
 
     auto *box = new QGroupBox;
-    auto *g = new QGridLayout(box);
-    int row = 0;
-    int col = 0;
-    const auto place = [&](const QString &caption, QWidget *w, int span = 1) {
-        if (span > 1 && col != 0) {
-            col = 0;
-            ++row;
-        }
-        g->addWidget(new QLabel(caption), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1, 1, span * 2 - 1);
-        col += span;
-        if (col >= 2) {
-            col = 0;
-            ++row;
-        }
-    };
+    CardLayout card(box);
     const auto line = [&](const QString &field) {
         auto *e = new DbLineEdit(f, field);
         e->setObjectName(field);
@@ -72,18 +60,18 @@ TForm_firmalar::TForm_firmalar(TDataModule1 &dm, QWidget *parent) : QWidget(pare
         return e;
     };
     E_FirmaAdi = line(u"firma_adi"_s);
-    place(u"Firma Adı"_s, E_FirmaAdi, 2);
-    place(u"Yetkili"_s, line(u"yetkili_ad_soyad"_s));
-    place(u"CRM Kodu"_s, line(u"crm_kodu"_s));
+    card.place(u"Firma Adı"_s, E_FirmaAdi, true);
+    card.place(u"Yetkili"_s, line(u"yetkili_ad_soyad"_s));
+    card.place(u"CRM Kodu"_s, line(u"crm_kodu"_s));
     E_Telefon = phone(u"telefon"_s);
-    place(u"Telefon"_s, E_Telefon);
+    card.place(u"Telefon"_s, E_Telefon);
     E_Fax = phone(u"fax"_s);
-    place(u"Fax"_s, E_Fax);
+    card.place(u"Fax"_s, E_Fax);
     E_Cep1 = phone(u"cep1"_s);
-    place(u"Cep Tel 1"_s, E_Cep1);
+    card.place(u"Cep Tel 1"_s, E_Cep1);
     E_Cep2 = phone(u"cep2"_s);
-    place(u"Cep Tel 2"_s, E_Cep2);
-    place(u"E-Mail Adresi"_s, line(u"email_adresi"_s));
+    card.place(u"Cep Tel 2"_s, E_Cep2);
+    card.place(u"E-Mail Adresi"_s, line(u"email_adresi"_s));
     auto *web = new QWidget;
     auto *webLay = new QHBoxLayout(web);
     webLay->setContentsMargins(0, 0, 0, 0);
@@ -91,28 +79,29 @@ TForm_firmalar::TForm_firmalar(TDataModule1 &dm, QWidget *parent) : QWidget(pare
     B_WebSayfasi = new QToolButton;
     B_WebSayfasi->setObjectName(u"B_WebSayfasi"_s);
     B_WebSayfasi->setIcon(QIcon::fromTheme(u"internet-web-browser"_s));
+    B_WebSayfasi->setText(u"Aç"_s);
+    B_WebSayfasi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     B_WebSayfasi->setToolTip(u"Web sayfasını aç"_s);
     connect(B_WebSayfasi, &QToolButton::clicked, this, &TForm_firmalar::openWebPage);
     webLay->addWidget(E_WebSayfasi, 1);
     webLay->addWidget(B_WebSayfasi);
-    place(u"Web Sayfası"_s, web);
-    place(u"İl/İlçe"_s, line(u"il_ilce"_s));
-    place(u"Vergi Dairesi"_s, line(u"VergiDairesi"_s));
-    place(u"Vergi No"_s, line(u"VergiNumarasi"_s));
+    card.place(u"Web Sayfası"_s, web);
+    card.place(u"İl/İlçe"_s, line(u"il_ilce"_s));
+    card.place(u"Vergi Dairesi"_s, line(u"VergiDairesi"_s));
+    card.place(u"Vergi No"_s, line(u"VergiNumarasi"_s));
     auto *adres = new DbMemo(f, u"adres"_s);
     adres->setMaximumHeight(52);
-    place(u"Adresi"_s, adres, 2);
+    card.place(u"Adresi"_s, adres, true);
     auto *durum = new DbMemo(f, u"durum_aciklamasi"_s);
     durum->setMaximumHeight(52);
-    place(u"Durum Açıklaması"_s, durum, 2);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    card.place(u"Durum Açıklaması"_s, durum, true);
 
     auto *balance = new QGroupBox(u"Bakiye  Bilgileri"_s);
     balance->setObjectName(u"cxGroupBoxBakiye"_s);
     auto *bl = new QHBoxLayout(balance);
-    for (const auto &[field, caption] : {std::pair{u"calcBorc"_s, u"Borç"_s}, std::pair{u"calcAlacak"_s, u"Alacak"_s},
-                                         std::pair{u"calcBakiye"_s, u"Bakiye"_s}}) {
+    for (const auto &[field, caption] :
+         {std::pair{u"calcBorc"_s, u"Borç"_s}, std::pair{u"calcAlacak"_s, u"Alacak"_s},
+          std::pair{u"calcBakiye"_s, u"Bakiye"_s}}) {
         auto *e = new DbLineEdit(f, field);
         e->setObjectName(field);
         e->setReadOnly(true);
@@ -197,7 +186,8 @@ void TForm_firmalar::openWebPage()
 {
     const QUrl url = Companies::webAddress(E_WebSayfasi->text());
     if (url.isEmpty()) {
-        AppMessages::warning(u"Web sayfası adresi http:// ya da https:// ile başlamalıdır."_s, QString(), this);
+        AppMessages::warning(u"Web sayfası adresi http:// ya da https:// ile başlamalıdır."_s, QString(),
+                             this);
         return;
     }
     QDesktopServices::openUrl(url);

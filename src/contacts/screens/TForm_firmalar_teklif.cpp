@@ -1,6 +1,7 @@
 #include "contacts/screens/TForm_firmalar_teklif.h"
 
 #include "contacts/Offers.h"
+#include "contacts/screens/CardLayout.h"
 #include "data/DataModule.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -39,11 +40,11 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
 
     auto *bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    dxBarButtonYeni =
-        bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this, &TForm_firmalar_teklif::yeniKayit);
+    dxBarButtonYeni = bar->addAction(QIcon::fromTheme(u"list-add"_s), u"Yeni Kayıt"_s, this,
+                                     &TForm_firmalar_teklif::yeniKayit);
     B_Kaydet = bar->addAction(QIcon::fromTheme(u"document-save"_s), u"Kaydet"_s, this, [this] { kaydet(); });
-    B_Duzenle =
-        bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this, &TForm_firmalar_teklif::duzenle);
+    B_Duzenle = bar->addAction(QIcon::fromTheme(u"document-edit"_s), u"Düzenle"_s, this,
+                               &TForm_firmalar_teklif::duzenle);
     B_Sil = bar->addAction(QIcon::fromTheme(u"list-remove"_s), u"Sil"_s, this, &TForm_firmalar_teklif::sil);
     auto *printMenu = new QMenu(this);
     B_Yazdir = printMenu->addAction(QIcon::fromTheme(u"document-print"_s), u"Yazdır"_s, this,
@@ -60,22 +61,7 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
     B_Kaydet->setEnabled(false);
 
     auto *box = new QGroupBox;
-    auto *g = new QGridLayout(box);
-    int row = 0;
-    int col = 0;
-    const auto place = [&](const QString &caption, QWidget *w, int span = 1) {
-        if (span > 1 && col != 0) {
-            col = 0;
-            ++row;
-        }
-        g->addWidget(new QLabel(caption), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1, 1, span * 2 - 1);
-        col += span;
-        if (col >= 2) {
-            col = 0;
-            ++row;
-        }
-    };
+    CardLayout card(box);
     const auto line = [&](const QString &field) {
         auto *e = new DbLineEdit(t, field);
         e->setObjectName(field);
@@ -88,11 +74,11 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
     };
     auto *no = line(u"siparis_no"_s);
     no->setReadOnly(true);
-    place(u"Sipariş No"_s, no);
-    place(u"Tarih"_s, new DbDateEdit(t, u"tarih"_s));
+    card.place(u"Sipariş No"_s, no);
+    card.place(u"Tarih"_s, new DbDateEdit(t, u"tarih"_s));
     cxDBDateEditGecerlilik = new DbDateEdit(t, u"gecerlilik_tarihi"_s);
     cxDBDateEditGecerlilik->setObjectName(u"cxDBDateEditGecerlilik"_s);
-    place(u"Geçerlilik Tarihi"_s, cxDBDateEditGecerlilik);
+    card.place(u"Geçerlilik Tarihi"_s, cxDBDateEditGecerlilik);
     auto *firm = new QWidget;
     auto *firmLay = new QHBoxLayout(firm);
     firmLay->setContentsMargins(0, 0, 0, 0);
@@ -107,8 +93,8 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
     crm->setMaximumWidth(110);
     firmLay->addWidget(cxLookupComboBoxFirma, 1);
     firmLay->addWidget(crm);
-    place(u"Firma Adı / Kodu"_s, firm);
-    place(u"Yetkili"_s, line(u"yetkili_ad_soyad"_s));
+    card.place(u"Firma Adı / Kodu"_s, firm);
+    card.place(u"Yetkili"_s, line(u"yetkili_ad_soyad"_s));
     auto *phones = new QWidget;
     auto *phoneLay = new QHBoxLayout(phones);
     phoneLay->setContentsMargins(0, 0, 0, 0);
@@ -117,14 +103,12 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
     phoneLay->addWidget(E_Telefon, 1);
     phoneLay->addWidget(new QLabel(u"Fax"_s));
     phoneLay->addWidget(E_Fax, 1);
-    place(u"Telefon /"_s, phones);
-    place(u"E-Mail Adresi"_s, line(u"email_adresi"_s));
-    place(u"İl/İlçe"_s, line(u"il_ilce"_s));
+    card.place(u"Telefon /"_s, phones);
+    card.place(u"E-Mail Adresi"_s, line(u"email_adresi"_s));
+    card.place(u"İl/İlçe"_s, line(u"il_ilce"_s));
     auto *adres = new DbMemo(t, u"adres"_s);
     adres->setMaximumHeight(48);
-    place(u"Adresi"_s, adres, 2);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    card.place(u"Adresi"_s, adres, true);
 
     cxGridSatirlar = new DataGrid;
     cxGridSatirlar->setObjectName(u"cxGridSatirlar"_s);
@@ -140,7 +124,8 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
     // The amount follows quantity and price as they are typed, and whenever the
     // focused column changes.
     connect(lines, &Dataset::fieldChanged, this, [this, lines](const QString &field) {
-        if (field.compare(u"miktar"_s, Qt::CaseInsensitive) == 0 || field.compare(u"fiyati"_s, Qt::CaseInsensitive) == 0)
+        if (field.compare(u"miktar"_s, Qt::CaseInsensitive) == 0 ||
+            field.compare(u"fiyati"_s, Qt::CaseInsensitive) == 0)
             Offers::updateLineAmount(*lines);
         if (lines->isEditing())
             B_Kaydet->setEnabled(true);
@@ -152,8 +137,9 @@ TForm_firmalar_teklif::TForm_firmalar_teklif(TDataModule1 &dm, ReportComponent &
 
     auto *totals = new QHBoxLayout;
     totals->addStretch();
-    for (const auto &[field, caption] : {std::pair{u"toplam"_s, u"Toplam"_s}, std::pair{u"kdv"_s, u"%18 KDV"_s},
-                                         std::pair{u"genel_toplam"_s, u"Genel Toplam"_s}}) {
+    for (const auto &[field, caption] :
+         {std::pair{u"toplam"_s, u"Toplam"_s}, std::pair{u"kdv"_s, u"%18 KDV"_s},
+          std::pair{u"genel_toplam"_s, u"Genel Toplam"_s}}) {
         auto *e = line(field);
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
@@ -277,9 +263,13 @@ void TForm_firmalar_teklif::companyChosen()
     Dataset *t = m_dm.ZQuery_firmalar_teklif;
     if (name.isEmpty() || t->currentRow() < 0 || name == t->text(u"firma_adi"_s))
         return;
-    // A name no company has leaves the offer as it is.
-    Offers::copyCompany(m_dm, name);
+    // A name no company has leaves the offer as it is, the picker included.
+    const bool found = Offers::copyCompany(m_dm, name);
     fillCompanyNames();
+    if (!found) {
+        const QSignalBlocker block(cxLookupComboBoxFirma);
+        cxLookupComboBoxFirma->setEditText(t->text(u"firma_adi"_s));
+    }
 }
 
 void TForm_firmalar_teklif::yazdir()

@@ -43,22 +43,46 @@ const QString dueGridName = u"cxGridDBTableViewAdaylarGorusmelerFull_Hatirlatma"
 
 const QStringList &candidateColumns()
 {
-    static const QStringList c = {
-        u"id"_s,         u"Kayit_Tarihi"_s,      u"Adi_Soyadi"_s,   u"Ilgi_Alani"_s,       u"email"_s,
-        u"ilgilendigi_program"_s, u"st_ogretmeni"_s, u"aciklama"_s, u"sube"_s,            u"kaynak"_s,
-        u"kaynak_yeri"_s, u"Kara_Liste"_s,       u"ilgilendigi_zaman"_s, u"ilgilendigi_seviye"_s,
-        u"st_seviyesi"_s, u"danismani"_s,        u"st_puani"_s,     u"kayit_grubu"_s,      u"kurumsal"_s,
-        u"tel1"_s,       u"Ekleyen_Kullanici"_s};
+    static const QStringList c = {u"id"_s,
+                                  u"Kayit_Tarihi"_s,
+                                  u"Adi_Soyadi"_s,
+                                  u"Ilgi_Alani"_s,
+                                  u"email"_s,
+                                  u"ilgilendigi_program"_s,
+                                  u"st_ogretmeni"_s,
+                                  u"aciklama"_s,
+                                  u"sube"_s,
+                                  u"kaynak"_s,
+                                  u"kaynak_yeri"_s,
+                                  u"Kara_Liste"_s,
+                                  u"ilgilendigi_zaman"_s,
+                                  u"ilgilendigi_seviye"_s,
+                                  u"st_seviyesi"_s,
+                                  u"danismani"_s,
+                                  u"st_puani"_s,
+                                  u"kayit_grubu"_s,
+                                  u"kurumsal"_s,
+                                  u"tel1"_s,
+                                  u"Ekleyen_Kullanici"_s};
     return c;
 }
 
 const QStringList &interviewColumns()
 {
-    static const QStringList c = {u"id_1"_s,       u"adaylar_id"_s, u"Tarih"_s,
-                                  u"Saat"_s,       u"AdiSoyadi"_s,  u"TelefonNo"_s,
-                                  u"Aciklama_1"_s, u"Aciklama2"_s,  u"SonrakiGorusmeTarihi"_s,
-                                  u"sube_1"_s,     u"GorusmeSekli"_s, u"GorusmeSonucu"_s,
-                                  u"SatisOlmamaSebebi"_s, u"Ekleyen_Kullanici_1"_s};
+    static const QStringList c = {u"id_1"_s,
+                                  u"adaylar_id"_s,
+                                  u"Tarih"_s,
+                                  u"Saat"_s,
+                                  u"AdiSoyadi"_s,
+                                  u"TelefonNo"_s,
+                                  u"Aciklama_1"_s,
+                                  u"Aciklama2"_s,
+                                  u"SonrakiGorusmeTarihi"_s,
+                                  u"sube_1"_s,
+                                  u"GorusmeSekli"_s,
+                                  u"GorusmeSonucu"_s,
+                                  u"SatisOlmamaSebebi"_s,
+                                  u"Ekleyen_Kullanici_1"_s};
     return c;
 }
 
@@ -116,7 +140,8 @@ QWidget *ContactsArea::buildSearchPanel()
     cxRadioButtonAdaylarIleBaslayan = new QRadioButton(u"ile başlayan"_s);
     cxRadioButtonAdaylarAynen = new QRadioButton(u"aynen"_s);
     cxRadioButtonAdaylaricindeOlan->setChecked(true);
-    for (QRadioButton *r : {cxRadioButtonAdaylaricindeOlan, cxRadioButtonAdaylarIleBaslayan, cxRadioButtonAdaylarAynen})
+    for (QRadioButton *r :
+         {cxRadioButtonAdaylaricindeOlan, cxRadioButtonAdaylarIleBaslayan, cxRadioButtonAdaylarAynen})
         s->addWidget(r);
     cxButtonAdayAra = new QPushButton(QIcon::fromTheme(u"edit-find"_s), u"Ara"_s);
     cxButtonAdayAra->setObjectName(u"cxButtonAdayAra"_s);
@@ -131,7 +156,8 @@ QWidget *ContactsArea::buildSearchPanel()
 
     auto *interviews = new QGroupBox(u"Görüşmeler"_s);
     auto *g = new QVBoxLayout(interviews);
-    connect(contactsPanelButton(u"Tüm Adaylar"_s, g), &QPushButton::clicked, this, &ContactsArea::showAllCandidates);
+    connect(contactsPanelButton(u"Tüm Adaylar"_s, g), &QPushButton::clicked, this,
+            &ContactsArea::showAllCandidates);
     connect(contactsPanelButton(u"&Tüm Adaylar Görüşmeli"_s, g), &QPushButton::clicked, this,
             &ContactsArea::showAllWithInterviews);
     v->addWidget(interviews);
@@ -204,7 +230,9 @@ void ContactsArea::buildFollowUpPanel()
 
 void ContactsArea::setUpGrids()
 {
-    const auto countFooter = [](DataGrid *grid) { grid->setFooterSummary(u"id"_s, DataGrid::SummaryKind::Count); };
+    const auto countFooter = [](DataGrid *grid) {
+        grid->setFooterSummary(u"id"_s, DataGrid::SummaryKind::Count);
+    };
     if (DataGrid *g = m_main.grid(candidateGridName)) {
         g->setVisibleFields(candidateColumns());
         countFooter(g);
@@ -219,14 +247,13 @@ void ContactsArea::setUpGrids()
             columns << u"HatirlatmaTarihi"_s << u"HatirlatmaAciklama"_s;
         g->setVisibleFields(columns + interviewColumns());
         countFooter(g);
-        connect(g, &DataGrid::doubleClicked, this, [this, g](int row) {
-            openCandidateOf(g->dataset()->value(row, u"adaylar_id"_s));
-        });
+        connect(g, &DataGrid::doubleClicked, this,
+                [this, g](int row) { openCandidateOf(g->dataset()->value(row, u"adaylar_id"_s)); });
     }
     if (DataGrid *g = m_main.grid(u"cxGridDBTableViewFirmalar"_s)) {
-        g->setVisibleFields({u"id"_s, u"firma_adi"_s, u"yetkili_ad_soyad"_s, u"telefon"_s, u"fax"_s, u"cep1"_s,
-                             u"cep2"_s, u"email_adresi"_s, u"web_sayfasi"_s, u"durum_aciklamasi"_s, u"adres"_s,
-                             u"il_ilce"_s});
+        g->setVisibleFields({u"id"_s, u"firma_adi"_s, u"yetkili_ad_soyad"_s, u"telefon"_s, u"fax"_s,
+                             u"cep1"_s, u"cep2"_s, u"email_adresi"_s, u"web_sayfasi"_s, u"durum_aciklamasi"_s,
+                             u"adres"_s, u"il_ilce"_s});
         connect(g, &DataGrid::activated, this, [this] { companyCard()->showCard(); });
         companyCount = new QLabel;
         companyCount->setObjectName(u"FirmaSayisi"_s);
@@ -287,7 +314,8 @@ void ContactsArea::restoreSort()
 void ContactsArea::updateCompanyCount()
 {
     const int n = m_main.dataModule().ZQuery_firmalar->recordCount();
-    companyCount->setText(u"%1 Adet Listelendi"_s.arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(n)));
+    companyCount->setText(
+        u"%1 Adet Listelendi"_s.arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(n)));
 }
 
 // ---------------------------------------------------------------- candidates
@@ -334,8 +362,8 @@ void ContactsArea::deleteCandidate()
     TDataModule1 &dm = m_main.dataModule();
     if (!dm.ZQueryAdaylar->isOpen() || dm.ZQueryAdaylar->currentRow() < 0)
         return;
-    if (!AppMessages::ask(u"Seçili olan Aday ve Görüşmeleri silinsin mi?"_s, MessageSink::Icon::Question, QString(),
-                          &m_main))
+    if (!AppMessages::ask(u"Seçili olan Aday ve Görüşmeleri silinsin mi?"_s, MessageSink::Icon::Question,
+                          QString(), &m_main))
         return;
     QString error;
     if (!Candidates::removeCurrent(dm, &error))
@@ -352,9 +380,10 @@ void ContactsArea::refreshCandidates()
 
 void ContactsArea::searchCandidates()
 {
-    const Candidates::Match match = cxRadioButtonAdaylarIleBaslayan->isChecked() ? Candidates::Match::StartsWith
-                                    : cxRadioButtonAdaylarAynen->isChecked()     ? Candidates::Match::Exact
-                                                                                 : Candidates::Match::Contains;
+    const Candidates::Match match = cxRadioButtonAdaylarIleBaslayan->isChecked()
+                                        ? Candidates::Match::StartsWith
+                                    : cxRadioButtonAdaylarAynen->isChecked() ? Candidates::Match::Exact
+                                                                             : Candidates::Match::Contains;
     const QString field = cxComboBoxAdaylarVeriAlani->currentText();
     const QString value = cxComboBoxAdaylarAranacakDegerAlani->currentText();
     const QString sort = cxComboBoxAdaySiralamaOlcutu->currentText();
@@ -394,7 +423,8 @@ void ContactsArea::openCandidateOf(const QVariant &candidateId)
     if (candidateId.isNull())
         return;
     TForm_Adaylar *card = candidateCard();
-    if (!Candidates::openOne(m_main.dataModule(), candidateId) || m_main.dataModule().ZQueryAdaylar->isEmpty())
+    if (!Candidates::openOne(m_main.dataModule(), candidateId) ||
+        m_main.dataModule().ZQueryAdaylar->isEmpty())
         return;
     card->showCard();
     card->duzenle();
@@ -485,14 +515,16 @@ void ContactsArea::deleteRecord()
     QString error;
     if (m_offerMode) {
         if (dm.ZQuery_firmalar_teklif->currentRow() < 0 ||
-            !AppMessages::ask(u"Seçili olan Teklif silinsin mi?"_s, MessageSink::Icon::Question, QString(), &m_main))
+            !AppMessages::ask(u"Seçili olan Teklif silinsin mi?"_s, MessageSink::Icon::Question, QString(),
+                              &m_main))
             return;
         if (!Offers::removeCurrent(dm, &error))
             AppMessages::error(error, QString(), &m_main);
         return;
     }
     if (dm.ZQuery_firmalar->currentRow() < 0 ||
-        !AppMessages::ask(u"Seçili olan firma silinsin mi?"_s, MessageSink::Icon::Question, QString(), &m_main))
+        !AppMessages::ask(u"Seçili olan firma silinsin mi?"_s, MessageSink::Icon::Question, QString(),
+                          &m_main))
         return;
     if (Companies::removeCurrent(dm, &error))
         AppMessages::info(u"Firma başarıyla silindi"_s, QString(), &m_main);
