@@ -134,9 +134,20 @@ private Q_SLOTS:
         card->close();
         QVERIFY(!a->isEditing());
 
-        // The stored sort comes back with the next window.
-        oturum().ADAY_SIRALAMA_OLCUTU = AyarDosyalari::readDisplay(oturum().ayarKlasoru()).adaySiralamaOlcutu;
         main.close();
+
+        // The stored sort comes back with the next window, and the list follows it.
+        oturum().ADAY_SIRALAMA_OLCUTU = AyarDosyalari::readDisplay(oturum().ayarKlasoru()).adaySiralamaOlcutu;
+        TfrmAnaForm again(*m_dm, oturum());
+        again.show();
+        again.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QTRY_COMPARE(area(again)->cxComboBoxAdaySiralamaOlcutu->currentText(), u"Kayıt Tarihi"_s);
+        again.navigationBar()->groupButton(TfrmAnaForm::AdayGorusmeleri)->click();
+        QCOMPARE(names(a, u"Adi_Soyadi"_s),
+                 (QStringList{u"Ümit Ay"_s, u"Ayşe Çelik"_s, u"Çağla Ayvaz"_s, u"Ayten Kara"_s}));
+        oturum().ADAY_SIRALAMA_OLCUTU = u"Adı Soyadı"_s;
+        again.close();
     }
 
     void followUpCalendarListsTheDay()

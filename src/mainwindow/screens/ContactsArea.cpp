@@ -104,9 +104,10 @@ ContactsArea::ContactsArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
     buildFollowUpPanel();
     setUpGrids();
     installCommands();
+    // The frame lists the candidates by name; another sort choice reads them again.
     m_main.addNavigationHook(TfrmAnaForm::AdayGorusmeleri, [this] {
-        Candidates::openAll(m_main.dataModule(), cxComboBoxAdaySiralamaOlcutu->currentText());
-        Candidates::openInterviewsOfCurrent(m_main.dataModule());
+        if (cxComboBoxAdaySiralamaOlcutu->currentIndex() != 0)
+            Candidates::openAll(m_main.dataModule(), cxComboBoxAdaySiralamaOlcutu->currentText());
     });
     connect(&m_main, &TfrmAnaForm::navigationGroupSwitched, this, [this](int group) {
         if (group == TfrmAnaForm::Firmalar || group == TfrmAnaForm::Teklifler)
