@@ -26,7 +26,8 @@ bool openOfferLines(TDataModule1 &dm)
 
 bool openCandidates(TDataModule1 &dm)
 {
-    return openAll(dm.ZQueryAdaylar, u"Select * from adaylar"_s);
+    // By name, the sort the candidate panel starts with.
+    return openAll(dm.ZQueryAdaylar, u"SELECT * FROM adaylar ORDER BY Adi_Soyadi, id"_s);
 }
 
 bool openCandidateInterviews(TDataModule1 &dm)

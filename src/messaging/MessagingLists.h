@@ -10,7 +10,7 @@ class TDataModule1;
 // `ZQuery_firmalar_teklif` and `ZQuery_firmalar_teklif_detay`: the offers and their lines.
 bool openOffers(TDataModule1 &dm);
 bool openOfferLines(TDataModule1 &dm);
-// `ZQueryAdaylar` and `ZQueryAdaylarGorusmeler`: the candidates and their interviews.
+// `ZQueryAdaylar` and `ZQueryAdaylarGorusmeler`: the candidates (by name) and their interviews.
 bool openCandidates(TDataModule1 &dm);
 bool openCandidateInterviews(TDataModule1 &dm);
 // `ZQueryAdaylarGorusmelerFull_Hatirlatma`: the interviews whose follow-up is due on a day.

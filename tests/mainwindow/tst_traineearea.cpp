@@ -1,7 +1,9 @@
+#include "contacts/screens/TForm_Adaylar.h"
 #include "courses/screens/TForm_grubler.h"
 #include "courses/screens/TForm_grupsec.h"
 #include "data/DataModule.h"
 #include "mainwindow/CommandMap.h"
+#include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
 #include "registration/screens/KayitGenelSayfasi.h"
@@ -698,12 +700,13 @@ private Q_SLOTS:
         QCOMPARE(dbValue(u"CepTel1"_s, id).toString(), u"05441112233"_s);
     }
 
-    // "Aday Görüşmesi Ekle" closes the form and says plainly that the interview
-    // screen is not there yet.
-    void candidateInterviewSaysItComesLater()
+    // "Aday Görüşmesi Ekle" closes the form, then the candidate card opens for the
+    // trainee: here a new candidate filled from it.
+    void candidateInterviewOpensTheCandidateCard()
     {
         selectGroup(1);
         QVERIFY(m_dm->ZQuery_Kursiyerler->locate(u"id"_s, m_registered));
+        const QString name = m_dm->ZQuery_Kursiyerler->text(u"CuzdanAdiSoyadi"_s);
         m_main->command(Cmd::KayitDuzenle)->trigger();
         QVERIFY(form());
         QPointer<Tkpx_Kayit_Formu> f = form();
@@ -712,8 +715,14 @@ private Q_SLOTS:
         QTest::mouseClick(f->hatirlatma()->adayGorusmesiEkle(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY(!f);
-        QVERIFY(!m_boxes->texts.isEmpty());
-        QVERIFY2(m_boxes->texts.last().contains(u"sonraki sürümde gelecek"_s), qPrintable(m_boxes->texts.join(u'|')));
+        auto *card = m_main->findChild<TForm_Adaylar *>();
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(m_dm->ZQueryAdaylar->state(), Dataset::State::Insert);
+        QCOMPARE(m_dm->ZQueryAdaylar->text(u"Adi_Soyadi"_s), name);
+        card->close();
+        QCOMPARE(m_dm->ZQueryAdaylar->state(), Dataset::State::Browse);
+        m_main->navigationBar()->groupButton(TfrmAnaForm::Kursiyer)->click();
     }
 
     // The sort chosen in the panel is the one the next start shows and lists by.

@@ -1,5 +1,6 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
+#include "mainwindow/screens/ContactsArea.h"
 #include "mainwindow/screens/ExamListArea.h"
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
@@ -17,5 +18,6 @@ QList<AreaInstaller> areaInstallers()
         installInvoiceArea,
         installTeacherArea,
         installExamListArea,
+        installContactsArea,
     };
 }

@@ -9,6 +9,7 @@
 #include "data/DataModule.h"
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/TraineeLists.h"
+#include "mainwindow/screens/ContactsArea.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "registration/Belgeler.h"
@@ -320,10 +321,8 @@ void TraineeArea::openForm(FormOpen how)
 
 void TraineeArea::addCandidateInterview()
 {
-    // The candidate card and its interviews are not part of this version yet.
-    AppMessages::info(u"Aday görüşmesi giriş ekranı henüz hazır değil; adaylar bölümüyle birlikte sonraki "
-                      u"sürümde gelecek. Görüşme kaydedilmedi."_s,
-                      QString(), &m_main);
+    if (auto *contacts = m_main.findChild<ContactsArea *>())
+        contacts->addInterviewForTrainee();
 }
 
 void TraineeArea::print(TraineePrints::List list)
