@@ -167,6 +167,11 @@ QString TraineeLists::traineeHeader(const Dataset &group, int traineeCount)
     return parts.join(u", "_s);
 }
 
+QString TraineeLists::listHeader(const QString &title, int traineeCount)
+{
+    return u"%1, Kursiyer : %2 Adet"_s.arg(title).arg(traineeCount);
+}
+
 QString TraineeLists::groupHeader(int groupCount)
 {
     return u"Görüntülenen Grup Sayısı : %1 Adet"_s.arg(groupCount);

@@ -57,6 +57,8 @@ public:
     // Header of the trainee list for the current group row and a trainee count.
     static QString traineeHeader(const Dataset &group, int traineeCount);
     static QString groupHeader(int groupCount);
+    // A list that is not one group's (a search, all trainees): its title and count.
+    static QString listHeader(const QString &title, int traineeCount);
 
     // Soft delete of the current trainee row, then renumbering of the list.
     static bool softDelete(Dataset &k, QString *error = nullptr);

@@ -117,7 +117,7 @@ bool ReportValueFormat::isKnownHint(const QString &hint)
 {
     const QString h = fold(hint.trimmed());
     return h.isEmpty() || h == u"para" || h == u"sayi" || h == u"tarih" || h == u"saat" ||
-           h == u"tarihsaat" || h == u"buyuk" || h.startsWith(u"tarih:");
+           h == u"tarihsaat" || h == u"buyuk" || h == u"tl" || h.startsWith(u"tarih:");
 }
 
 QString ReportValueFormat::format(const QVariant &value, const QString &hint)
@@ -148,6 +148,14 @@ QString ReportValueFormat::format(const QVariant &value, const QString &hint)
     }
     if (h == u"buyuk")
         return turkish().toUpper(plain(value));
+    if (h == u"tl") {
+        // Words of a whole amount carry no currency ("BİNBEŞYÜZ"); an invoice or a
+        // receipt ends them with it, as those with kuruş already do ("... TL ... Krş").
+        const QString text = plain(value).trimmed();
+        if (text.isEmpty() || text.contains(u"TL"_s) || text.endsWith(u"Krş"_s))
+            return text;
+        return text + u" TL"_s;
+    }
     return plain(value);
 }
 

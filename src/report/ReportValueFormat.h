@@ -7,7 +7,8 @@
 
 // Turns field values into the text a template prints. Hints (after "|" in a
 // placeholder): "para" 1.234,56; "sayi" 1.234,5; "tarih" 05.03.2024; "saat" 14:30;
-// "tarihsaat"; "tarih:dd MMMM yyyy" (Turkish month names); "buyuk" upper case.
+// "tarihsaat"; "tarih:dd MMMM yyyy" (Turkish month names); "buyuk" upper case; "tl"
+// amount in words ended with the currency when it carries none.
 class ReportValueFormat
 {
 public:

@@ -52,3 +52,8 @@ inline void resizeWithinScreen(QWidget *w, QSize wanted)
     }
     w->resize(wanted);
 }
+
+// Brings a window that is not modal (say, the registration form) in front of a modal
+// dialog that asked for it, usable, and returns when it is closed: while the dialog
+// waits in its own loop, it would block every window that is not modal over it.
+void runOverModalDialog(QWidget *window);

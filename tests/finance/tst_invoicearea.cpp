@@ -5,6 +5,7 @@
 #include "finance/screens/TForm_odemeturu.h"
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
@@ -167,6 +168,41 @@ private Q_SLOTS:
         QCOMPARE(s->C_Cari->lookup(), m_dm->ZQuery_firmalar);
         s->close();
         QVERIFY(!f->isEditing());
+    }
+
+    // "..." beside the customer opens a new trainee on the registration form in front
+    // of the invoice screen; from the modal screen the form takes the input until it
+    // is closed, then the invoice screen has it back.
+    void newTraineeInFrontOfTheInvoice()
+    {
+        TfrmAnaForm main(*m_dm, oturum());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.selectNavigationGroup(TfrmAnaForm::Fatura);
+        bool formInFront = false;
+        bool backToInvoice = false;
+        QTimer::singleShot(200, this, [&] {
+            TForm_Faturalar *s = openScreen();
+            if (!s)
+                return;
+            QTimer::singleShot(200, this, [&, s] {
+                auto *form = main.findChild<Tkpx_Kayit_Formu *>();
+                formInFront = form && form->isVisible() && QApplication::activeModalWidget() == form;
+                if (form)
+                    form->close();
+                QTimer::singleShot(100, this, [&, s] {
+                    backToInvoice = QApplication::activeModalWidget() == s && s->isVisible();
+                    s->close();
+                });
+            });
+            click(*s, u"..."_s);
+        });
+        main.command(Cmd::FaturaEkle)->trigger();
+        QVERIFY(formInFront);
+        QVERIFY(backToInvoice);
+        auto *form = main.findChild<Tkpx_Kayit_Formu *>();
+        QVERIFY(form);
+        QCOMPARE(form->windowModality(), Qt::NonModal);
     }
 };
 

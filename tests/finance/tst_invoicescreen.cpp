@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -211,6 +212,30 @@ private Q_SLOTS:
         QTEST(s.E_Fiyati->text(), "fiyat");
         QTEST(s.E_KdvsizFiyati->text(), "kdvsiz");
         QCOMPARE(s.E_Birimi->text(), u"Adet"_s);
+        s.satirIptal();
+        s.close();
+    }
+
+    // A product name typed and left with Tab stays on the line, also one that no
+    // product has: nothing the user typed is dropped.
+    void typedProductNameKeptOnTab()
+    {
+        newInvoice(1);
+        TForm_Faturalar s(*m_dm);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.hazirla();
+        QVERIFY(s.yeniSatir());
+        for (const QString &name : {u"Sözlük"_s, u"Tanımsız Kitap"_s}) {
+            QLineEdit *e = s.C_StokAdi->lineEdit();
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            for (const QChar c : name)
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::keyClick(e, Qt::Key_Tab);
+            QCOMPARE(m_dm->ZQuery_Fatura_Hareket->text(u"stok_adi"_s), name);
+        }
         s.satirIptal();
         s.close();
     }

@@ -479,12 +479,22 @@ private Q_SLOTS:
         QCOMPARE(area->panel()->kursiyerId(), other);
         QCOMPARE(area->panel()->grid()->dataset()->recordCount(), 0);
 
-        QStringList captions;
-        for (QAction *a : form->yazdirMenu()->actions())
-            captions << a->text();
-        for (const QString &c :
-             {u"Sözleşme (Ön Yüz - Senetli)"_s, u"Ödeme Emri"_s, u"&Kursa Katılım Belgesi"_s, u"Fatura"_s})
-            QVERIFY2(captions.contains(c), qPrintable(captions.join(u" | "_s)));
+        // Two "Yazdır" menus, one per toolbar, each in the order of its own list.
+        const auto captionsOf = [form](Tkpx_Kayit_Formu::Menu m) {
+            QStringList captions;
+            for (QAction *a : form->yazdirMenu(m)->actions())
+                captions << a->text();
+            return captions;
+        };
+        QCOMPARE(captionsOf(Tkpx_Kayit_Formu::Menu::Kayit),
+                 (QStringList{u"Sözleşme (Ön Yüz - Senetli)"_s, u"Sözleşme (Ön Yüz - Senetsiz)"_s,
+                              u"Sözleşme (Arka Yüz)"_s, u"Kayıt Formu"_s, u"Tekli Senet"_s, u"Hesap Ekstresi"_s,
+                              u"Ödeme Emri"_s, u"Seminerlerde Başarı Belgesi"_s, u"&Kursa Katılım Belgesi"_s}));
+        QCOMPARE(captionsOf(Tkpx_Kayit_Formu::Menu::Fatura),
+                 (QStringList{u"Kursiyer Sözleşmesi (Ön Yüz - Senetli)"_s, u"Kursiyer Sözleşmesi (Arka Yüz)"_s,
+                              u"Tekli Senet"_s, u"Tahsilat Makbuzu"_s, u"Kayıt Formu"_s, u"Ödeme Planı"_s,
+                              u"Çoklu Senet (Peşinat Var)"_s, u"Çoklu Senet (Peşinat Yok)"_s, u"Ödeme Emri"_s,
+                              u"&Fatura Önizleme"_s}));
         form->close();
     }
 };

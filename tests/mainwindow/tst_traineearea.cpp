@@ -270,6 +270,9 @@ private Q_SLOTS:
         QTest::mouseClick(m_area->searchButton(), Qt::LeftButton);
         QCOMPARE(m_main->activeInnerPage(), u"Kursiyer Listesi"_s);
         QCOMPARE(listedNames().contains(u"Zeynep Şükran Ilgaz"_s), found);
+        // The header counts the rows found, not those of the group shown before.
+        QCOMPARE(m_main->traineeHeader(),
+                 u"Arama Sonucu, Kursiyer : %1 Adet"_s.arg(m_dm->ZQuery_Kursiyerler->recordCount()));
         if (found) {
             // The grid on the page shows the found row.
             const int row = m_dm->ZQuery_Kursiyerler->findRow(u"CuzdanAdiSoyadi"_s, u"Zeynep Şükran Ilgaz"_s);
@@ -816,11 +819,9 @@ private Q_SLOTS:
         QVERIFY(m_dm->ZQuery_Odeme->locate(u"OTaksitNo"_s, 1));
 
         QAction *preview = nullptr;
-        for (QAction *a : form()->yazdirMenu()->actions())
-            if (a->menu() && a->text() == u"Fatura"_s)
-                for (QAction *b : a->menu()->actions())
-                    if (b->text() == u"&Fatura Önizleme"_s)
-                        preview = b;
+        for (QAction *a : form()->yazdirMenu(Tkpx_Kayit_Formu::Menu::Fatura)->actions())
+            if (a->text() == u"&Fatura Önizleme"_s)
+                preview = a;
         QVERIFY(preview);
         bool previewed = false;
         QTimer closer;

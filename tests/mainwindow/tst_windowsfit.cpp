@@ -337,6 +337,22 @@ private Q_SLOTS:
         delete m_main;
     }
 
+    // The main window itself, on each navigation group: the panels' captions (the
+    // dots of "Ödeme Kayıt Limiti") and the lists' headers.
+    void mainWindowCaptionsFit()
+    {
+        m_main->resize(1366, 768 - TitleBar);
+        for (int g = 0; g < m_main->navigationBar()->count(); ++g) {
+            if (!m_main->navigationBar()->isGroupVisible(g))
+                continue;
+            m_main->selectNavigationGroup(g);
+            QCoreApplication::processEvents();
+            m_via = m_main->navigationBar()->groupCaption(g);
+            checkContents(m_main, QString());
+        }
+        QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(u'\n')));
+    }
+
     void everyCommandWindowFits()
     {
         // Context toolbars belong to a navigation group: open it first, as the user does.

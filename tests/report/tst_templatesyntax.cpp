@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "report/ReportValueFormat.h"
 #include "report/ReportComponent.h"
 
 #include <QStandardItemModel>
@@ -47,6 +48,26 @@ class TestTemplateSyntax : public QObject
     }
 
 private Q_SLOTS:
+    // Amount in words on an invoice or receipt ends with the currency; words that
+    // already carry it, or kuruş, are left alone.
+    void currencyAfterWords_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("whole lira") << u"BİNBEŞYÜZ"_s << u"BİNBEŞYÜZ TL"_s;
+        QTest::newRow("lira and kuruş") << u"YÜZ TL ELLİ Krş"_s << u"YÜZ TL ELLİ Krş"_s;
+        QTest::newRow("kuruş only") << u"ELLİ Krş"_s << u"ELLİ Krş"_s;
+        QTest::newRow("already ends with TL") << u"ON TL"_s << u"ON TL"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void currencyAfterWords()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, printed);
+        QVERIFY(ReportValueFormat::isKnownHint(u"tl"_s));
+        QCOMPARE(ReportValueFormat::format(words.isEmpty() ? QVariant() : QVariant(words), u"tl"_s), printed);
+    }
+
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());

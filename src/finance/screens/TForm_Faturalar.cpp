@@ -302,6 +302,14 @@ QWidget *TForm_Faturalar::satirAlani()
     C_StokAdi->setInsertPolicy(QComboBox::NoInsert);
     C_StokAdi->setMinimumContentsLength(24);
     connect(C_StokAdi, &QComboBox::textActivated, this, &TForm_Faturalar::urunAdiSecildi);
+    // A name typed and left with Tab is kept as well, not only one taken with Enter:
+    // a product not (yet) defined stays on the line under the typed name.
+    connect(C_StokAdi->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString ad = C_StokAdi->currentText().trimmed();
+        const Dataset *h = m_dm.ZQuery_Fatura_Hareket;
+        if (!ad.isEmpty() && h->isOpen() && h->currentRow() >= 0 && h->text(u"stok_adi"_s) != ad)
+            urunAdiSecildi(ad);
+    });
     E_Kdv = new DbMoneyEdit(h, u"kdv"_s);
     E_Miktar = new DbMoneyEdit(h, u"miktar"_s);
     E_Miktar->setObjectName(u"E_Miktar"_s);

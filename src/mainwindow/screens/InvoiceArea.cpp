@@ -7,6 +7,7 @@
 #include "finance/FaturaKayit.h"
 #include "finance/FinanceLists.h"
 #include "finance/screens/TForm_Faturalar.h"
+#include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "finance/screens/TForm_Urunler.h"
 #include "finance/screens/TForm_odemeturu.h"
 #include "mainwindow/screens/NavigationBar.h"
@@ -14,6 +15,7 @@
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
+#include "ui/WindowPlacement.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 
@@ -229,15 +231,31 @@ void InvoiceArea::faturaYazdir()
     ReportPreviewDialog::preview(r, &m_main);
 }
 
+// "..." beside the customer: a new trainee on the registration form, in front of the
+// invoice screen that asked for it.
+void InvoiceArea::yeniKursiyer(bool fromModalScreen)
+{
+    QAction *a = m_main.command(Cmd::KayitEkle);
+    if (!a || !a->isEnabled())
+        return;
+    a->trigger();
+    auto *form = m_main.findChild<Tkpx_Kayit_Formu *>();
+    if (!form || !form->isVisible())
+        return;
+    if (fromModalScreen) {
+        runOverModalDialog(form);
+    } else {
+        form->raise();
+        form->activateWindow();
+    }
+}
+
 // The add and edit commands open a fresh modal screen each time.
 void InvoiceArea::faturaEkraniModal()
 {
     TForm_Faturalar ekran(m_main.dataModule(), &m_main);
     ekran.setYazdir([this] { faturaYazdir(); });
-    ekran.setYeniKursiyer([this] {
-        if (QAction *a = m_main.command(Cmd::KayitEkle))
-            a->trigger();
-    });
+    ekran.setYeniKursiyer([this] { yeniKursiyer(true); });
     ekran.hazirla();
     ekran.exec();
     satirlariAc();
@@ -254,6 +272,7 @@ void InvoiceArea::faturaEkraniAc()
         m_fatura = new TForm_Faturalar(m_main.dataModule(), &m_main);
         m_fatura->setAttribute(Qt::WA_DeleteOnClose);
         m_fatura->setYazdir([this] { faturaYazdir(); });
+        m_fatura->setYeniKursiyer([this] { yeniKursiyer(false); });
     }
     f->edit();
     m_fatura->hazirla();

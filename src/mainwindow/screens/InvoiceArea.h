@@ -25,6 +25,7 @@ private:
     void faturaListesi(int yon);
     void sayfaAcildi(const QString &sayfa);
     void urunEkraniModal();
+    void yeniKursiyer(bool fromModalScreen);
     void faturaEkraniModal();
     void faturaEkraniAc();
     void faturaSil();

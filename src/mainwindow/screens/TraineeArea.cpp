@@ -15,6 +15,7 @@
 #include "registration/Belgeler.h"
 #include "registration/screens/KayitDigerSayfasi.h"
 #include "registration/screens/KursiyerOdemeAlani.h"
+#include "registration/screens/TaksitOdemePaneli.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
@@ -111,6 +112,20 @@ TraineeArea::TraineeArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
     installCommands();
     connect(&m_main, &TfrmAnaForm::innerPageActivated, this, &TraineeArea::onInnerPage);
     connect(&m_main, &TfrmAnaForm::firstActivated, this, &TraineeArea::restoreChoices);
+    Dataset *k = m_main.dataModule().ZQuery_Kursiyerler;
+    connect(k, &Dataset::opened, this, &TraineeArea::updateTraineeHeader);
+    connect(k, &QAbstractItemModel::rowsInserted, this, &TraineeArea::updateTraineeHeader);
+    connect(k, &QAbstractItemModel::rowsRemoved, this, &TraineeArea::updateTraineeHeader);
+}
+
+void TraineeArea::updateTraineeHeader()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    const Dataset &k = *dm.ZQuery_Kursiyerler;
+    if (m_main.activeInnerPage() != traineePage || !k.isOpen())
+        return;
+    m_main.setTraineeHeader(m_listTitle.isEmpty() ? TraineeLists::traineeHeader(*dm.ZQuery_Grublar, k.recordCount())
+                                                  : TraineeLists::listHeader(m_listTitle, k.recordCount()));
 }
 
 void TraineeArea::restoreChoices()
@@ -338,10 +353,10 @@ void TraineeArea::pickerClosed()
     Dataset &g = *dm.ZQuery_Grublar;
     Dataset &k = *dm.ZQuery_Kursiyerler;
     const QVariant group = g.isOpen() && g.currentRow() >= 0 ? g.value(u"GKNo"_s) : QVariant();
+    m_listTitle.clear();
     if (!TraineeLists::groupTrainees(k, group))
         AppMessages::error(k.lastError(), QString(), &m_main);
-    if (m_main.activeInnerPage() == traineePage && k.isOpen())
-        m_main.setTraineeHeader(TraineeLists::traineeHeader(g, k.recordCount()));
+    updateTraineeHeader();
 }
 
 void TraineeArea::updateSearchButton()
@@ -362,15 +377,28 @@ Tkpx_Kayit_Formu *TraineeArea::form()
     parcalar.odemePaneli = [this](Tkpx_Kayit_Formu &f) -> QWidget * {
         return new KursiyerOdemeAlani(f.dataModule(), m_main.report());
     };
-    // the "Yazdır" menu: the documents, then the invoice prints
+    // The two toolbars' "Yazdır" menus; the receipt of the payment row stands among
+    // the invoice toolbar's prints as under the payment grid.
     parcalar.belgeler = [this](Tkpx_Kayit_Formu &f) {
         Belgeler &b = documents();
         for (const auto &[caption, handler] : b.kayitMenusu())
             f.addDocumentCommand(caption, handler);
-        // the "Fatura" toolbar's prints, kept apart as their own menu
-        QMenu *fatura = f.yazdirMenu()->addMenu(u"Fatura"_s);
-        for (const auto &[caption, handler] : b.faturaMenusu())
-            connect(fatura->addAction(caption), &QAction::triggered, fatura, handler);
+        for (const auto &[caption, handler] : b.faturaMenusu()) {
+            if (caption == u"Kayıt Formu"_s)
+                f.addDocumentCommand(
+                    u"Tahsilat Makbuzu"_s,
+                    [&f] {
+                        auto *odeme = f.findChild<KursiyerOdemeAlani *>();
+                        if (odeme && odeme->panel())
+                            odeme->panel()->makbuz();
+                        else
+                            AppMessages::info(u"Tahsilat makbuzu için önce kursiyeri kaydedip taksit satırını "
+                                              u"seçiniz."_s,
+                                              QString(), &f);
+                    },
+                    Tkpx_Kayit_Formu::Menu::Fatura);
+            f.addDocumentCommand(caption, handler, Tkpx_Kayit_Formu::Menu::Fatura);
+        }
     };
     parcalar.grupSec = [this](Tkpx_Kayit_Formu &) { return picker()->pickGroup(); };
     m_form = new Tkpx_Kayit_Formu(m_main.dataModule(), parcalar, &m_main);
@@ -403,9 +431,11 @@ void TraineeArea::runSearch()
     TDataModule1 &dm = m_main.dataModule();
     TraineeLists::BalanceSuspend off(m_main.session());
     const auto [start, count] = m_main.instalmentWindow();
+    m_listTitle = u"Arama Sonucu"_s;
     if (!TraineeLists::search(*dm.ZQuery_Kursiyerler, m_column->currentText(), m_value->currentText(),
                               TraineeLists::Match(m_mode->checkedId()), m_sort->currentText(), start, count))
         AppMessages::error(dm.ZQuery_Kursiyerler->lastError(), QString(), &m_main);
+    updateTraineeHeader();
 }
 
 void TraineeArea::listTrainees(const QString &item)
@@ -425,15 +455,19 @@ void TraineeArea::listTrainees(const QString &item)
     ensureTraineePage();
     TraineeLists::BalanceSuspend off(m_main.session());
     bool ok = false;
-    if (item == u"&Tüm Kursiyerler"_s)
+    m_listTitle = QString(item).remove(u'&');
+    if (item == u"&Tüm Kursiyerler"_s) {
         ok = TraineeLists::allTrainees(k);
-    else if (item == u"Ön Kayıt Kursiyerleri"_s)
+    } else if (item == u"Ön Kayıt Kursiyerleri"_s) {
         ok = TraineeLists::preRegistered(k);
-    else
+    } else {
+        m_listTitle.clear();
         ok = TraineeLists::groupTrainees(k, dm.ZQuery_Grublar->isOpen() ? dm.ZQuery_Grublar->value(u"GKNo"_s)
                                                                         : QVariant());
+    }
     if (!ok)
         AppMessages::error(k.lastError(), QString(), &m_main);
+    updateTraineeHeader();
 }
 
 void TraineeArea::listGroups(const QString &item)
@@ -457,9 +491,10 @@ void TraineeArea::onInnerPage(const QString &caption)
     } else if (caption == traineePage) {
         Dataset &k = *dm.ZQuery_Kursiyerler;
         const QVariant group = g.isOpen() && g.currentRow() >= 0 ? g.value(u"GKNo"_s) : QVariant();
+        m_listTitle.clear();
         if (!TraineeLists::groupTrainees(k, group))
             AppMessages::error(k.lastError(), QString(), &m_main);
-        m_main.setTraineeHeader(TraineeLists::traineeHeader(g, k.recordCount()));
+        updateTraineeHeader();
     } else if (caption == u"Gruplu Kursiyer Listesi"_s) {
         dm.ZQueryGrupluTumKursiyerler->close();
         if (!dm.ZQueryGrupluTumKursiyerler->open())

@@ -52,6 +52,8 @@ private:
     void installCommands();
     void onInnerPage(const QString &caption);
     void ensureTraineePage();
+    // The header above the trainee list counts the rows the list holds now.
+    void updateTraineeHeader();
     void updateSearchButton();
     void sortChanged(const QString &choice);
     void storeLimits();
@@ -73,6 +75,9 @@ private:
 
     TfrmAnaForm &m_main;
     TraineeClipboard m_clipboard;
+    // What the trainee list shows when it is not the current group's trainees
+    // ("Arama Sonucu", "Tüm Kursiyerler"); empty for a group's list.
+    QString m_listTitle;
     QWidget *m_panel = nullptr;
     QComboBox *m_column = nullptr;
     QComboBox *m_value = nullptr;

@@ -185,6 +185,8 @@ void Tkpx_Kayit_Formu::buildToolbars()
     auto *yardimA = act(u"Yardım"_s, "help-contents");
     m_yazdir = new QMenu(u"Yazdır"_s, this);
     m_yazdir->setEnabled(false);
+    m_yazdirFatura = new QMenu(u"Yazdır"_s, this);
+    m_yazdirFatura->setEnabled(false);
     connect(m_ekle, &QAction::triggered, this, &Tkpx_Kayit_Formu::ekle);
     connect(m_kaydet, &QAction::triggered, this, &Tkpx_Kayit_Formu::kaydet);
     connect(m_onceki, &QAction::triggered, this, &Tkpx_Kayit_Formu::onceki);
@@ -192,13 +194,13 @@ void Tkpx_Kayit_Formu::buildToolbars()
     connect(m_kapat, &QAction::triggered, this, &QWidget::close);
     connect(yardimA, &QAction::triggered, this, &Tkpx_Kayit_Formu::yardim);
 
-    const auto yazdirButton = [this] {
+    const auto yazdirButton = [](QMenu *menu) {
         auto *b = new QToolButton;
         b->setText(u"Yazdır"_s);
         b->setIcon(QIcon::fromTheme(u"document-print"_s));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setPopupMode(QToolButton::InstantPopup);
-        b->setMenu(m_yazdir);
+        b->setMenu(menu);
         return b;
     };
 
@@ -210,7 +212,7 @@ void Tkpx_Kayit_Formu::buildToolbars()
     m_barKayit->addAction(m_onceki);
     m_barKayit->addAction(m_sonraki);
     m_barKayit->addSeparator();
-    m_barKayit->addWidget(yazdirButton());
+    m_barKayit->addWidget(yazdirButton(m_yazdir));
     m_barKayit->addAction(yardimA);
     m_barKayit->addSeparator();
     m_barKayit->addAction(m_kapat);
@@ -224,7 +226,7 @@ void Tkpx_Kayit_Formu::buildToolbars()
     m_barFatura->addAction(m_sonraki);
     m_barFatura->addAction(m_taksitlendir);
     m_barFatura->addSeparator();
-    m_barFatura->addWidget(yazdirButton());
+    m_barFatura->addWidget(yazdirButton(m_yazdirFatura));
     m_barFatura->addAction(yardimA);
     m_barFatura->addSeparator();
     m_barFatura->addAction(m_kapat);
@@ -272,14 +274,15 @@ void Tkpx_Kayit_Formu::buildStatusBar()
         1);
 }
 
-void Tkpx_Kayit_Formu::addDocumentCommand(const QString &caption, std::function<void()> handler)
+void Tkpx_Kayit_Formu::addDocumentCommand(const QString &caption, std::function<void()> handler, Menu menu)
 {
-    QAction *a = m_yazdir->addAction(caption);
+    QMenu *m = yazdirMenu(menu);
+    QAction *a = m->addAction(caption);
     connect(a, &QAction::triggered, this, [handler = std::move(handler)] {
         if (handler)
             handler();
     });
-    m_yazdir->setEnabled(true);
+    m->setEnabled(true);
 }
 
 KayitDetaySayfasi *Tkpx_Kayit_Formu::detay(Sayfa sayfa) const

@@ -64,8 +64,10 @@ public:
     // Main-window commands.
     void kayitEkle();
     void kayitDuzenle();
-    // A printed document (shown in the "Yazdır" menu).
-    void addDocumentCommand(const QString &caption, std::function<void()> handler);
+    // A printed document of the "Yazdır" menu of the "Kayıt" toolbar, or of the
+    // "Fatura" toolbar's own "Yazdır" menu.
+    enum class Menu { Kayit, Fatura };
+    void addDocumentCommand(const QString &caption, std::function<void()> handler, Menu menu = Menu::Kayit);
 
     TDataModule1 &dataModule() const { return m_dm; }
 
@@ -93,7 +95,7 @@ public:
     QAction *kaydetAction() const { return m_kaydet; }
     QAction *ekleAction() const { return m_ekle; }
     QAction *taksitlendirAction() const { return m_taksitlendir; }
-    QMenu *yazdirMenu() const { return m_yazdir; }
+    QMenu *yazdirMenu(Menu menu = Menu::Kayit) const { return menu == Menu::Kayit ? m_yazdir : m_yazdirFatura; }
     KayitGenelSayfasi *genel() const { return m_genel; }
     KayitKimlikSayfasi *kimlik() const { return m_kimlik; }
     KayitDigerSayfasi *diger() const { return m_diger; }
@@ -147,6 +149,7 @@ private:
     QAction *m_kapat = nullptr;
     QAction *m_taksitlendir = nullptr;
     QMenu *m_yazdir = nullptr;
+    QMenu *m_yazdirFatura = nullptr;
     std::function<QVariant(Tkpx_Kayit_Formu &)> m_grupSec;
     QVariant m_sonKayit;
     QString m_sonEkleyen;
