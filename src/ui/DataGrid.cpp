@@ -8,8 +8,10 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -20,21 +22,87 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
 // Rows a few pixels taller than their text: text that fills its row puts the dots
-// of İ, Ö and Ü on the line above.
-class RoomyRowDelegate : public QStyledItemDelegate
+// of İ, Ö and Ü on the line above. Edits cells of an editable grid through the grid,
+// which writes them into the dataset.
+class GridCellDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridCellDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         s.setHeight(std::max(s.height(), option.fontMetrics.height() + 6));
         return s;
     }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(index.data(Qt::DisplayRole).toString());
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            m_grid->setCellText(m_grid->datasetRowAt(index), m_grid->fieldAt(index.column()), line->text());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grid->isCheckColumn(index.column()) && m_grid->datasetRowAt(index) >= 0) {
+            option->features |= QStyleOptionViewItem::HasCheckIndicator;
+            option->checkState = m_grid->isChecked(index) ? Qt::Checked : Qt::Unchecked;
+            option->text.clear();
+        }
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_grid->isEditable() &&
+            m_grid->isCheckColumn(index.column()) && m_grid->datasetRowAt(index) >= 0) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            QStyleOptionViewItem opt(option);
+            initStyleOption(&opt, index);
+            const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+            const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
+            if (mouse->button() == Qt::LeftButton && box.contains(mouse->position().toPoint())) {
+                m_grid->toggleCheck(index);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_grid->moveToNextCell();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DataGrid *m_grid;
 };
-} // namespace
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent), m_proxy(new GridFilterProxy(this)), m_groups(new GridGroupModel(m_proxy, this)),
@@ -42,7 +110,7 @@ DataGrid::DataGrid(QWidget *parent)
 {
     m_view->setObjectName(u"gridView"_s);
     m_view->setUniformRowHeights(true);
-    m_view->setItemDelegate(new RoomyRowDelegate(m_view));
+    m_view->setItemDelegate(new GridCellDelegate(this));
     m_view->setRootIsDecorated(false);
     m_view->setItemsExpandable(false);
     m_view->setAllColumnsShowFocus(true);
@@ -89,6 +157,13 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_filterRow, &GridFilterRow::filterEdited, this, &DataGrid::filterEdited);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { viewCurrentChanged(current); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_editable || !current.isValid() || current.column() == m_lastColumn)
+                    return;
+                m_lastColumn = current.column();
+                Q_EMIT currentFieldChanged(fieldAt(current.column()));
+            });
     connect(m_groups, &QAbstractItemModel::modelReset, this, &DataGrid::groupModelReset);
     connect(m_groups, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFooter);
     connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
@@ -121,9 +196,11 @@ void DataGrid::setDataset(Dataset *dataset)
             connect(dataset, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::captureState),
             connect(dataset, &QAbstractItemModel::modelReset, this, &DataGrid::applyState),
             connect(dataset, &Dataset::currentRowChanged, this, &DataGrid::syncFromDataset),
+            connect(dataset, &QAbstractItemModel::modelReset, this, &DataGrid::applyEditableColumns),
         };
     }
     applyState();
+    applyEditableColumns();
 }
 
 Dataset *DataGrid::dataset() const
@@ -200,8 +277,10 @@ void DataGrid::syncFromDataset()
     }
     if (idx.parent().isValid())
         m_view->expand(idx.parent());
-    // Scrolling to the column at the left edge keeps the horizontal position.
-    const int leftColumn = m_view->header()->logicalIndexAt(0);
+    // Scrolling to the column at the left edge keeps the horizontal position; an
+    // editable grid keeps the focused column instead, as the next cell is found from it.
+    const QModelIndex current = m_view->currentIndex();
+    const int leftColumn = m_editable && current.isValid() ? current.column() : m_view->header()->logicalIndexAt(0);
     const QModelIndex target = leftColumn >= 0 ? idx.siblingAtColumn(leftColumn) : idx;
     sel->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(target);
@@ -224,6 +303,8 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_editable && editKeyPressed(key))
+            return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             const QModelIndex current = m_view->currentIndex();
             if (m_groups->isGroupRow(current)) {

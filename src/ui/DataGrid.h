@@ -14,13 +14,15 @@ class GridFilterProxy;
 class GridFilterRow;
 class GridFooter;
 class GridGroupModel;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QModelIndex;
 class QTreeView;
 
-// A read-only grid over a dataset: rows follow the dataset's current row both ways;
-// the user sorts, filters (filter row), groups, sums (footer) and arranges columns.
+// A grid over a dataset: rows follow the dataset's current row both ways; the user
+// sorts, filters (filter row), groups, sums (footer) and arranges columns. Read-only
+// unless the screen turns in-place editing on (see "In-place editing").
 // Columns are always named by field, never by position, because a re-query may bring
 // another set of columns; an arrangement made or loaded before the columns exist is
 // applied when they appear.
@@ -94,6 +96,32 @@ public:
     bool loadLayout(const QString &path);
     GridLayout currentLayout() const;
 
+    // --- In-place editing (off by default)
+    // Every change goes through the dataset (setValue, append, remove), so its record
+    // rules run; an edited row is saved when the cursor leaves it, as with bound
+    // editors. Typing or F2 opens a cell; Enter saves the cell and opens the next
+    // editable one (the first of the next row after the last); Escape drops the row's
+    // pending changes; Insert appends a row; Ctrl+Delete deletes the current row after
+    // asking. Computed, lookup and key columns stay read-only.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    void setColumnReadOnly(const QString &field, bool readOnly = true);
+    bool isColumnEditable(const QString &field) const;
+    // Enter past the last cell of the last row appends a row.
+    void setAppendOnEnter(bool append) { m_appendOnEnter = append; }
+    // A column shown and edited as a check box (click or Space): `on` when ticked.
+    void setCheckBoxColumn(const QString &field, const QVariant &on, const QVariant &off);
+    // Appends a row and opens the editor on its first editable column.
+    bool appendRow();
+    // Asks the delete question ("Evet" deletes); false when refused or failed.
+    bool deleteCurrentRow();
+    void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
+    // Text as typed into a cell, read as the field's type; false, changing nothing, for
+    // text the type does not take.
+    bool setCellText(int datasetRow, const QString &field, const QString &text);
+    // Field of the cell that has the focus; empty when none.
+    QString currentField() const;
+
     // Context menus of the header and the footer (built fresh for each use).
     QMenu *createHeaderMenu(const QString &field, QWidget *parent);
     QMenu *createFooterMenu(const QString &field, QWidget *parent);
@@ -103,6 +131,10 @@ Q_SIGNALS:
     void activated(int datasetRow);
     void doubleClicked(int datasetRow);
     void enterPressed(int datasetRow);
+    // A cell took a value from the user (editor or check box).
+    void cellEdited(int datasetRow, const QString &field);
+    // The focused cell moved to another column (editable grids).
+    void currentFieldChanged(const QString &field);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -133,6 +165,16 @@ private:
     void showFooterMenu(int logical, const QPoint &globalPos);
     void filterEdited(const QString &field, const QString &text);
 
+    friend class GridCellDelegate;
+    void applyEditableColumns();
+    bool isCheckColumn(int column) const;
+    bool isChecked(const QModelIndex &viewIndex) const;
+    void toggleCheck(const QModelIndex &viewIndex);
+    bool editKeyPressed(const QKeyEvent *key);
+    void moveToNextCell();
+    bool openEditor(const QModelIndex &viewIndex);
+    QList<int> editableColumnsInViewOrder() const;
+
     QPointer<Dataset> m_dataset;
     QList<QMetaObject::Connection> m_datasetConnections;
     GridFilterProxy *m_proxy;
@@ -155,6 +197,18 @@ private:
     QHash<QString, GridLayout::FieldText> m_filters;
     QHash<QString, QPair<QString, SummaryKind>> m_summaries;
     QSet<QString> m_collapsedGroups;
+
+    bool m_editable = false;
+    bool m_appendOnEnter = false;
+    QSet<QString> m_readOnly;
+    struct CheckValues
+    {
+        QVariant on;
+        QVariant off;
+    };
+    QHash<QString, CheckValues> m_checkColumns;
+    QString m_deleteQuestion;
+    int m_lastColumn = -1;
 
     bool m_syncing = false;
     bool m_applying = false;

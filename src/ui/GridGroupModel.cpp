@@ -261,7 +261,9 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    // Read-only grid: rows are picked, never edited in place.
+    // Group rows are never edited; data rows only in the columns the grid allows.
+    if (!isGroupRow(index) && m_editable.contains(index.column()))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class GridFilterProxy;
 
@@ -24,6 +25,8 @@ public:
 
     // Caption overrides by lower-case field name.
     void setCaptions(const QHash<QString, QString> &captions);
+    // Source columns the view may open an editor on (data rows only).
+    void setEditableColumns(const QSet<int> &columns) { m_editable = columns; }
 
     int groupCount() const { return int(m_groups.size()); }
     QString groupValue(int group) const { return m_groups.value(group).value; }
@@ -62,5 +65,6 @@ private:
     QList<Group> m_groups;
     QList<QPair<int, int>> m_place; // proxy row -> (group, position)
     QHash<QString, QString> m_captions;
+    QSet<int> m_editable;
     int m_changeDepth = 0;
 };
