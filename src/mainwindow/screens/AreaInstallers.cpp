@@ -4,6 +4,7 @@
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/ReminderArea.h"
 #include "mainwindow/screens/TeacherArea.h"
 #include "mainwindow/screens/TraineeArea.h"
 
@@ -17,5 +18,6 @@ QList<AreaInstaller> areaInstallers()
         installInvoiceArea,
         installTeacherArea,
         installExamListArea,
+        installReminderArea,
     };
 }
