@@ -97,6 +97,7 @@ int SmsSender::modemWalk(Dataset &list, Recipients rule, QString &message)
             ++sent;
         Q_EMIT progress(++done, total);
     }
+    Q_EMIT modemStatus(u"Listedeki tüm mesajlar bitti."_s);
     return sent;
 }
 

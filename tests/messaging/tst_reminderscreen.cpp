@@ -7,6 +7,8 @@
 #include "messaging/screens/THatirlatmaFormu.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
+#include "report/ReportComponent.h"
+#include "report/PdfTools.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Shots.h"
 #include "support/StandInModem.h"
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +181,11 @@ private Q_SLOTS:
             QCOMPARE(s->findChild<QLabel *>(u"toplam"_s)->text(), u"Top. Gönd. SMS : 9"_s);
         });
         QCOMPARE(modem.messages(), (QList<QByteArray>{"Yarin ders var", "Yarin ders var"}));
+        // The main window's status item follows the modem.
+        bool status = false;
+        for (QLabel *l : m_main->findChildren<QLabel *>())
+            status = status || l->text() == u"SMS Bilgi : Listedeki tüm mesajlar bitti."_s;
+        QVERIFY(status);
         QCOMPARE(sysVar(u"TANIM_sms_adet"_s), u"9"_s);
         QFile::remove(QDir(oturum().ayarKlasoru()).filePath(u"CallerIdAyar.INI"_s));
     }
@@ -228,6 +236,62 @@ private Q_SLOTS:
         QCOMPARE(m_gw.requests.size(), 1);
         QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ID FROM kursiyerler WHERE CepTel1 = '5321112233'"_s).toString(), u"OK:1"_s);
         QCOMPARE(TestDb::scalar(m_db, u"SELECT COALESCE(SMS_ID, '') FROM kursiyerler WHERE CepTel1 = '5357778899'"_s).toString(), QString());
+    }
+
+    // The ellipsis of `SMS_ILETIM`: a double click asks the delivery report of the row.
+    void deliveryStateFromTheList()
+    {
+        channels(u"Hayır"_s, u"Evet"_s, u"toplusms"_s);
+        m_dm->setSysVar(u"TANIM_sms_toplusms_sorgu_adresi"_s, m_gw.baseUrl());
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET SMS_ID = 'ID:4455' WHERE CepTel1 = '5357778899'"_s);
+        QVERIFY(m_dm->ZQuery_Kursiyerler->refresh());
+        m_gw.setAnswer(QByteArray(71, 'a') + "D");
+        onScreen([this](THatirlatmaFormu *s) {
+            Dataset *k = m_dm->ZQuery_Kursiyerler;
+            const int row = k->findRow(u"CepTel1"_s, u"5357778899"_s);
+            QVERIFY(row >= 0);
+            QTreeView *view = s->grid()->view();
+            int col = -1;
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                if (view->model()->headerData(c, Qt::Horizontal).toString() == u"SMS İletim"_s)
+                    col = c;
+            QVERIFY(col >= 0);
+            const QRect r = view->visualRect(view->model()->index(row, col));
+            QVERIFY(!r.isEmpty());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        QCOMPARE(m_gw.requests.size(), 1);
+        QCOMPARE(m_gw.requests.first().query, QByteArray("UserName=kurs01&PassWord=gizli&MsgId=4455"));
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ILETIM FROM kursiyerler WHERE CepTel1 = '5357778899'"_s).toString(),
+                 u"D"_s);
+    }
+
+    // "&Yazdır" previews the default template over the listed trainees.
+    void printsTheList()
+    {
+        QTemporaryDir program;
+        QVERIFY(program.isValid());
+        QDir(program.path()).mkpath(u"Raporlar"_s);
+        QVERIFY(QFile::copy(QStringLiteral(VN7_SOURCE_DIR "/deploy/Raporlar/HatirlatmaListesi.fr3"),
+                            QDir(program.path()).filePath(u"Raporlar/HatirlatmaListesi.fr3"_s)));
+        ReportComponent report;
+        report.setProgramFolder(program.path());
+        THatirlatmaFormu::Options o;
+        QString pdf;
+        o.preview = [&](ReportComponent &r) {
+            pdf = program.filePath(u"liste.pdf"_s);
+            QVERIFY(r.exportPdf(pdf));
+        };
+        THatirlatmaFormu screen(*m_dm, report, oturum(), o);
+        screen.findChild<QPushButton *>(u"yazdir"_s)->click();
+        QVERIFY(!pdf.isEmpty());
+        const std::optional<QString> text = PdfTools::text(pdf);
+        QVERIFY(text);
+        QVERIFY2(text->contains(u"HATIRLATMA LİSTESİ"_s), qPrintable(*text));
+        for (const QString &name : {u"Ali Çelik"_s, u"Ayşe Kaya"_s, u"Can Er"_s, u"Deniz Su"_s})
+            QVERIFY2(text->contains(name), qPrintable(name));
+        QVERIFY(text->contains(u"Listede 4 kursiyer vardır."_s));
     }
 
     void bulkNoSendsNothing()

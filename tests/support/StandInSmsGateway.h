@@ -32,7 +32,12 @@ public:
     bool listen(const QString &certificateFile = QString(), const QString &keyFile = QString());
     QString baseUrl() const;
 
-    void setAnswer(const QByteArray &body) { m_answer = body; m_mode = Mode::Answer; }
+    void setAnswer(const QByteArray &body)
+    {
+        m_answer = body;
+        m_answers.clear();
+        m_mode = Mode::Answer;
+    }
     void setMode(Mode m) { m_mode = m; }
     // Answers per request in order; the last one repeats.
     void setAnswers(const QList<QByteArray> &bodies) { m_answers = bodies; m_mode = Mode::Answer; }

@@ -4,6 +4,7 @@
 #include "mainwindow/CommandMap.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "messaging/ReminderLists.h"
+#include "messaging/SmsSender.h"
 #include "messaging/screens/THatirlatmaFormu.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/AyarDosyalari.h"
@@ -28,6 +29,7 @@ void ReminderArea::showReminders()
     // Our own key: a device name for the modem where a port number says too little.
     o.modemDevice = IniFile(AyarDosyalari::callerIdDosyasi(s.ayarKlasoru())).read(u"SECENEKLER"_s, u"GPRSMODEMAYGITI"_s);
     THatirlatmaFormu screen(m_main.dataModule(), m_main.report(), s, o, &m_main);
+    connect(&screen.sender(), &SmsSender::modemStatus, &m_main, &TfrmAnaForm::setSmsStatus);
     screen.exec();
 }
 
