@@ -49,7 +49,9 @@ void smsBenchServe(QTcpServer &server)
                 if (end < 0)
                     return;
                 const qsizetype at = buffer->toLower().indexOf("content-length:");
-                const qint64 length = at < 0 ? 0 : buffer->mid(at + 15, buffer->indexOf('\r', at) - at - 15).trimmed().toLongLong();
+                const qint64 length =
+                    at < 0 ? 0
+                           : buffer->mid(at + 15, buffer->indexOf('\r', at) - at - 15).trimmed().toLongLong();
                 if (buffer->size() < end + 4 + length)
                     return;
                 s->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nID:1");
@@ -99,13 +101,15 @@ int main(int argc, char *argv[])
     const QUrl url(u"http://127.0.0.1:%1/gonder"_s.arg(server.serverPort()));
     QList<SmsGateway::BatchItem> items;
     for (int i = 0; i < people; ++i)
-        items.append({u"53%1"_s.arg(10000000 + i), u"Sayin kursiyerimiz, yarin saat 10:00'da dersiniz vardir."_s});
+        items.append(
+            {u"53%1"_s.arg(10000000 + i), u"Sayin kursiyerimiz, yarin saat 10:00'da dersiniz vardir."_s});
     const SmsGateway::Account account{u"Kurs"_s, u"kurs01"_s, u"gizli"_s, u"KURS"_s};
     SmsHttp http;
 
     // The list: the first `people` trainees by key.
     QSqlQuery last(db);
-    if (!last.exec(u"SELECT id FROM kursiyerler ORDER BY id LIMIT 1 OFFSET %1"_s.arg(people - 1)) || !last.next()) {
+    if (!last.exec(u"SELECT id FROM kursiyerler ORDER BY id LIMIT 1 OFFSET %1"_s.arg(people - 1)) ||
+        !last.next()) {
         std::fprintf(stderr, "HATA: %d kursiyer yok %s\n", people, qPrintable(last.lastError().text()));
         return 1;
     }
@@ -130,14 +134,16 @@ int main(int argc, char *argv[])
     const QList<Case> cases{
         {"paket-program",
          [&] {
-             const SmsHttp::Result r = http.post(url, SmsGateway::kaynaksmsBatch(account, items, QDateTime::currentDateTime()),
-                                                 SmsGateway::kaynaksmsContentType());
+             const SmsHttp::Result r =
+                 http.post(url, SmsGateway::kaynaksmsBatch(account, items, QDateTime::currentDateTime()),
+                           SmsGateway::kaynaksmsContentType());
              return r.ok ? qint64(items.size()) : qint64(-1);
          }},
         {"paket-ciplak",
          [&] {
              // The same bytes, built the plainest way and written to a socket.
-             QByteArray body = "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\r<mainbody>\r<header>\r</header>\r<body>\r";
+             QByteArray body =
+                 "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>\r<mainbody>\r<header>\r</header>\r<body>\r";
              for (const SmsGateway::BatchItem &it : std::as_const(items))
                  body += "<mp><msg><![CDATA[" + it.text.toLatin1() + "]]></msg><no>" + it.phone.toLatin1() +
                          "</no></mp>\r";
@@ -206,16 +212,18 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf("| Durum | Satır | Medyan ms | İstemci CPU ms | Çıplak yola oran |\n|---|---:|---:|---:|---:|\n");
+    std::printf(
+        "| Durum | Satır | Medyan ms | İstemci CPU ms | Çıplak yola oran |\n|---|---:|---:|---:|---:|\n");
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.name);
         const QString bare = name.section(u'-', 0, 0) + u"-ciplak"_s;
-        std::printf("| %s | %lld | %.1f | %.1f | %.2f |\n", c.name, rows.value(name), smsBenchMedian(wall.value(name)),
-                    smsBenchMedian(cpu.value(name)),
+        std::printf("| %s | %lld | %.1f | %.1f | %.2f |\n", c.name, rows.value(name),
+                    smsBenchMedian(wall.value(name)), smsBenchMedian(cpu.value(name)),
                     smsBenchMedian(wall.value(name)) / qMax(0.001, smsBenchMedian(wall.value(bare))));
     }
     std::printf("\nPaket: %d alıcı, %lld bayt; %d tekrar.\n", people,
-                qint64(SmsGateway::kaynaksmsBatch(account, items, QDateTime::currentDateTime()).size()), repeats);
+                qint64(SmsGateway::kaynaksmsBatch(account, items, QDateTime::currentDateTime()).size()),
+                repeats);
     std::printf("Yük ortalaması (1/5/15 dk): önce %s, sonra %s; %u çekirdek.\n", qPrintable(loadBefore),
                 qPrintable(BenchMeasure::loadAverage()), std::thread::hardware_concurrency());
     return 0;

@@ -34,7 +34,8 @@ QString GsmModem::deviceFor(int portNumber, const QString &namedDevice)
 
 QString GsmModem::defaultLogPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(u"GSM.LOG"_s);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(u"GSM.LOG"_s);
 }
 
 QString GsmModem::errorText(int code)
@@ -76,8 +77,8 @@ void GsmModem::log(const char *direction, const QByteArray &data)
     }
     QByteArray shown = data;
     shown.replace('\r', "<CR>").replace('\n', "<LF>").replace('\x1a', "<^Z>");
-    m_log->write(QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss.zzz"_s).toLatin1() + ' ' + direction +
-                 ' ' + shown + '\n');
+    m_log->write(QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss.zzz"_s).toLatin1() + ' ' +
+                 direction + ' ' + shown + '\n');
     m_log->flush();
 }
 

@@ -60,12 +60,15 @@ std::optional<QString> compose(Kind kind, const Dataset &row, const Signature &s
     auto v = [&row](const char *field) { return recordSmsShown(row, QString::fromLatin1(field)); };
     switch (kind) {
     case Kind::InstalmentOverdue:
-        return S + u", "_s + v("OTaksitNo") + u".Taksit-"_s + v("OOdemeTarihi") + u"-"_s + v("OOdemeMiktari") +
-               u" TL sistemde gecikmis odemeniz gorunmektedir. Odemenizi en kisa surede yapmanizi rica ederiz. "
+        return S + u", "_s + v("OTaksitNo") + u".Taksit-"_s + v("OOdemeTarihi") + u"-"_s +
+               v("OOdemeMiktari") +
+               u" TL sistemde gecikmis odemeniz gorunmektedir. Odemenizi en kisa surede yapmanizi rica "
+               u"ederiz. "
                u"Odeme yaptiysaniz lütfen bu mesaji dikkate almayiniz. - "_s +
                tail;
     case Kind::InstalmentPaid:
-        return S + u", ödemeniz sisteme işlenmiştir. Ödemeniz için teşekkür ederiz. İyi günler dileriz. "_s + tail;
+        return S + u", ödemeniz sisteme işlenmiştir. Ödemeniz için teşekkür ederiz. İyi günler dileriz. "_s +
+               tail;
     case Kind::Book:
         return S + u", "_s + A + u"'a "_s + v("stok_adi") + u" kitabı verilmiştir. Kitap ücreti "_s +
                v("birim_fiyati") +
@@ -118,7 +121,8 @@ bool Sender::send(Kind kind, Dataset &row, const Dataset &trainee, const Signatu
         return false;
     }
     m_sink.message(*text, u"Gönderilecek Mesaj İçeriği:"_s, MessageSink::Icon::Information);
-    if (!m_sink.question(u" Biraz önce gördüğünüz mesaj gönderilsin mi?"_s, m_caption, MessageSink::Icon::Question))
+    if (!m_sink.question(u" Biraz önce gördüğünüz mesaj gönderilsin mi?"_s, m_caption,
+                         MessageSink::Icon::Question))
         return false;
     if (m_firm != QLatin1StringView(SmsGateway::Toplusms))
         return false;
@@ -136,7 +140,8 @@ bool Sender::send(Kind kind, Dataset &row, const Dataset &trainee, const Signatu
         }
         numbers += u","_s + tel2;
     }
-    if (kind == Kind::InstalmentOverdue && Money::fromVariant(row.value(u"OGetirdigiMiktar"_s)).toDouble() > 0 &&
+    if (kind == Kind::InstalmentOverdue &&
+        Money::fromVariant(row.value(u"OGetirdigiMiktar"_s)).toDouble() > 0 &&
         !m_sink.question(u"Ödeme yapmış gözüküyor, yine de SMS göndermek istiyor musunuz?"_s, m_caption,
                          MessageSink::Icon::Question))
         return false;
@@ -150,8 +155,8 @@ bool Sender::send(Kind kind, Dataset &row, const Dataset &trainee, const Signatu
         m_sink.message(error, m_caption, MessageSink::Icon::Warning);
         return false;
     }
-    const SmsHttp::Result res =
-        m_http.postForm(QUrl(m_defs.sendUrl.trimmed()), SmsGateway::toplusmsSingle(*account, numbers, *text, now()));
+    const SmsHttp::Result res = m_http.postForm(QUrl(m_defs.sendUrl.trimmed()),
+                                                SmsGateway::toplusmsSingle(*account, numbers, *text, now()));
     if (!res.ok) {
         m_sink.message(res.error, m_caption, MessageSink::Icon::Error);
         return false;

@@ -30,10 +30,10 @@ Columns columnsOf(Kind kind);
 // The values every text ends with or starts from.
 struct Signature
 {
-    QString salutation; // the trainee's SMS_HitapCumlesi
-    QString name;       // CuzdanAdiSoyadi
+    QString salutation;  // the trainee's SMS_HitapCumlesi
+    QString name;        // CuzdanAdiSoyadi
     QString institution; // SMS_Kurum_Bilgisi
-    QString phone;      // KKurumTelefonu1
+    QString phone;       // KKurumTelefonu1
 };
 
 // The text for the detail row's current record; nullopt with *error when a value the

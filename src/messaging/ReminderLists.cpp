@@ -62,7 +62,8 @@ bool markAll(Dataset &list, const QString &value, QString *error)
             const QVariantList part = ids.mid(i, Batch);
             QStringList marks(part.size(), u"?"_s);
             QSqlQuery q(list.database());
-            q.prepare(u"UPDATE kursiyerler SET SmsGonderilsin = ? WHERE id IN ("_s + marks.join(u',') + u")"_s);
+            q.prepare(u"UPDATE kursiyerler SET SmsGonderilsin = ? WHERE id IN ("_s + marks.join(u',') +
+                      u")"_s);
             q.addBindValue(value);
             for (const QVariant &id : part)
                 q.addBindValue(id);

@@ -69,8 +69,8 @@ namespace SmsGateway {
 QByteArray kaynaksmsBatch(const Account &a, const QList<BatchItem> &items, const QDateTime &now)
 {
     const QString cr = u"\r"_s;
-    QString body = u"<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>"_s + cr + u"<mainbody>"_s + cr +
-                   u"<header>"_s + cr;
+    QString body =
+        u"<?xml version=\"1.0\" encoding=\"iso-8859-9\"?>"_s + cr + u"<mainbody>"_s + cr + u"<header>"_s + cr;
     body += u"<company>"_s + xmlEscaped(a.company) + u"</company>"_s + cr;
     body += u"<usercode>"_s + xmlEscaped(a.userCode) + u"</usercode>"_s + cr;
     body += u"<password>"_s + xmlEscaped(a.password) + u"</password>"_s + cr;
@@ -110,10 +110,10 @@ QByteArray formLine(const QString &line)
 
 QByteArray toplusmsSingle(const Account &a, const QString &numbers, const QString &text, const QDateTime &now)
 {
-    return formLine(u"data=<SingleTextSMS><UserName>"_s + a.userCode + u"</UserName><PassWord>"_s + a.password +
-                    u"</PassWord><Action>1</Action><Mesgbody>"_s + text + u"</Mesgbody><Numbers>"_s + numbers +
-                    u"</Numbers><Originator>"_s + a.msgHeader + u"</Originator><SDate>"_s + SmsText::stamp(now) +
-                    u"</SDate></SingleTextSMS>"_s);
+    return formLine(u"data=<SingleTextSMS><UserName>"_s + a.userCode + u"</UserName><PassWord>"_s +
+                    a.password + u"</PassWord><Action>1</Action><Mesgbody>"_s + text +
+                    u"</Mesgbody><Numbers>"_s + numbers + u"</Numbers><Originator>"_s + a.msgHeader +
+                    u"</Originator><SDate>"_s + SmsText::stamp(now) + u"</SDate></SingleTextSMS>"_s);
 }
 
 QUrl toplusmsCreditUrl(const QString &base, const Account &a)
@@ -129,8 +129,9 @@ QUrl kaynaksmsCreditUrl(const QString &base, const Account &a)
 
 QUrl toplusmsReportUrl(const QString &base, const Account &a, const QString &smsId)
 {
-    return queryUrl(base, u"/api/mesaj_raporu"_s,
-                    {{u"UserName"_s, a.userCode}, {u"PassWord"_s, a.password}, {u"MsgId"_s, reportMessageId(smsId)}});
+    return queryUrl(
+        base, u"/api/mesaj_raporu"_s,
+        {{u"UserName"_s, a.userCode}, {u"PassWord"_s, a.password}, {u"MsgId"_s, reportMessageId(smsId)}});
 }
 
 QString kaynaksmsCodeText(const QString &code)

@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-SmsChannels SmsChannels::fromOptions(const QString &modemOption, const QString &webOption, const QString &firm)
+SmsChannels SmsChannels::fromOptions(const QString &modemOption, const QString &webOption,
+                                     const QString &firm)
 {
     return {modemOption == u"Evet"_s, webOption == u"Evet"_s, firm};
 }
@@ -26,8 +27,8 @@ SmsSender::SmsSender(TDataModule1 &dm, SmsHttp &http, GsmModem &modem, QObject *
         addToTotal(1);
     });
     connect(&m_modem, &GsmModem::failed, this, [this](int code) {
-        Q_EMIT logAtTop(u"\nHata : "_s + m_currentName + u" "_s + m_currentPhone + u" "_s + QString::number(code) +
-                        u" SMS Gönderilemedi!"_s);
+        Q_EMIT logAtTop(u"\nHata : "_s + m_currentName + u" "_s + m_currentPhone + u" "_s +
+                        QString::number(code) + u" SMS Gönderilemedi!"_s);
         Q_EMIT modemStatus(u"Hata Kodu "_s + QString::number(code));
     });
 }
@@ -117,9 +118,9 @@ int SmsSender::kaynaksmsBatch(Dataset &list, Recipients rule, const QString &mes
         if (qualifies(list, r, rule))
             items.append({list.text(u"CepTel1"_s), SmsText::tr2eng(message)});
     }
-    const SmsHttp::Result res = m_http.post(QUrl(m_defs.sendUrl.trimmed()),
-                                            SmsGateway::kaynaksmsBatch(*account, items, now()),
-                                            SmsGateway::kaynaksmsContentType());
+    const SmsHttp::Result res =
+        m_http.post(QUrl(m_defs.sendUrl.trimmed()), SmsGateway::kaynaksmsBatch(*account, items, now()),
+                    SmsGateway::kaynaksmsContentType());
     const QString raw = SmsText::fromLatin5(res.body);
     m_notes += u" \r"_s + raw;
     const SmsGateway::SendOutcome outcome = SmsGateway::kaynaksmsOutcome(res.body, res.ok);

@@ -22,15 +22,16 @@ bool smsSodiumReady()
 
 std::optional<QByteArray> smsKey(const QString &dbPassword, const QString &saltText)
 {
-    const auto salt = QByteArray::fromBase64Encoding(saltText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt =
+        QByteArray::fromBase64Encoding(saltText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || salt.decoded.size() != crypto_pwhash_SALTBYTES || !smsSodiumReady())
         return std::nullopt;
     QByteArray pw = dbPassword.toUtf8();
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-    const int failed =
-        crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), key.size(), pw.constData(), pw.size(),
-                      reinterpret_cast<const unsigned char *>(salt.decoded.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+    const int failed = crypto_pwhash(
+        reinterpret_cast<unsigned char *>(key.data()), key.size(), pw.constData(), pw.size(),
+        reinterpret_cast<const unsigned char *>(salt.decoded.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+        crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(pw.data(), pw.size());
     if (failed != 0)
         return std::nullopt;
@@ -143,11 +144,13 @@ bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &p
         return false;
     }
     QByteArray message = plain.toUtf8();
-    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
+    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
+                   Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(message.constData()),
-                          message.size(), nonce, reinterpret_cast<const unsigned char *>(key->constData()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(message.constData()), message.size(), nonce,
+                          reinterpret_cast<const unsigned char *>(key->constData()));
     sodium_memzero(message.data(), message.size());
     sodium_memzero(key->data(), key->size());
     const QString stored = protectedPrefix() + QString::fromLatin1(box.toBase64());
@@ -187,8 +190,8 @@ Definitions load(TDataModule1 &dm, const QString &dbPassword)
     Definitions d;
     d.company = dm.sysVar(u"TANIM_sms_company"_s);
     d.userCode = dm.sysVar(u"TANIM_sms_usercode"_s);
-    d.password = Secret(dm.sysVar(QString::fromLatin1(PasswordName)), dm.sysVar(QString::fromLatin1(SaltName)),
-                        dbPassword);
+    d.password = Secret(dm.sysVar(QString::fromLatin1(PasswordName)),
+                        dm.sysVar(QString::fromLatin1(SaltName)), dbPassword);
     d.msgHeader = dm.sysVar(u"TANIM_sms_msgheader"_s);
     d.sendUrl = dm.sysVar(u"TANIM_sms_gonderim_url"_s);
     d.message = dm.sysVar(u"TANIM_sms_msg"_s);

@@ -43,7 +43,8 @@ QString undecryptableText();
 
 // Stores the SMS password protected by a key derived from the database account's
 // password and a salt kept in `sys_var` (made on first use). False with *error.
-bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain, QString *error = nullptr);
+bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain,
+                   QString *error = nullptr);
 
 struct Definitions
 {

@@ -23,7 +23,8 @@ class TestRecordSms : public QObject
     Dataset *m_row = nullptr;
     StandInSmsGateway m_gw;
 
-    const RecordSms::Signature m_sig{u"Sayın kursiyerimiz"_s, u"Ali Çelik"_s, u"Nefta Kurs"_s, u"2120001122"_s};
+    const RecordSms::Signature m_sig{u"Sayın kursiyerimiz"_s, u"Ali Çelik"_s, u"Nefta Kurs"_s,
+                                     u"2120001122"_s};
 
     void openRow(const QString &table, const QString &set)
     {
@@ -40,7 +41,8 @@ class TestRecordSms : public QObject
 
     void setTrainee(const QString &tel1, const QString &tel2, const QString &cift)
     {
-        TestDb::exec(m_db, u"UPDATE kursiyerler SET CepTel1 = '%1', CepTel2 = '%2', SMS_Cift = '%3'"_s.arg(tel1, tel2, cift));
+        TestDb::exec(m_db, u"UPDATE kursiyerler SET CepTel1 = '%1', CepTel2 = '%2', SMS_Cift = '%3'"_s.arg(
+                               tel1, tel2, cift));
         QVERIFY(m_trainee->refresh());
     }
 
@@ -83,7 +85,9 @@ private Q_SLOTS:
         m_http = new SmsHttp(800);
         QVERIFY(m_gw.listen());
         m_gw.setAnswer("OK:7788");
-        TestDb::exec(m_db, u"INSERT INTO kursiyerler (id, CuzdanAdiSoyadi, CepTel1) VALUES (1, 'Ali Çelik', '5321112233')"_s);
+        TestDb::exec(
+            m_db,
+            u"INSERT INTO kursiyerler (id, CuzdanAdiSoyadi, CepTel1) VALUES (1, 'Ali Çelik', '5321112233')"_s);
         m_trainee = m_dm->ZQuery_Kursiyerler;
         m_trainee->setSql(u"SELECT * FROM kursiyerler order by ID"_s);
         QVERIFY(m_trainee->open());
@@ -106,34 +110,48 @@ private Q_SLOTS:
         using K = RecordSms::Kind;
         const QString tail = u"Nefta Kurs 2120001122"_s;
         QTest::newRow("overdue instalment")
-            << K::InstalmentOverdue << u"odeme"_s << u"OTaksitNo = 3, OOdemeTarihi = '2026-02-01', OOdemeMiktari = 150.5"_s
-            << u"Sayın öğrencimiz"_s
-            << u"Sayın öğrencimiz, 3.Taksit-1.02.2026-150,5 TL sistemde gecikmis odemeniz gorunmektedir. Odemenizi en "
-               u"kisa surede yapmanizi rica ederiz. Odeme yaptiysaniz lütfen bu mesaji dikkate almayiniz. - "_s + tail;
+            << K::InstalmentOverdue << u"odeme"_s
+            << u"OTaksitNo = 3, OOdemeTarihi = '2026-02-01', OOdemeMiktari = 150.5"_s << u"Sayın öğrencimiz"_s
+            << u"Sayın öğrencimiz, 3.Taksit-1.02.2026-150,5 TL sistemde gecikmis odemeniz gorunmektedir. "
+               u"Odemenizi en "
+               u"kisa surede yapmanizi rica ederiz. Odeme yaptiysaniz lütfen bu mesaji dikkate almayiniz. - "_s +
+                   tail;
         QTest::newRow("payment received")
             << K::InstalmentPaid << u"odeme"_s << u"OTaksitNo = 1"_s << u"Sayın öğrencimiz"_s
-            << u"Sayın öğrencimiz, ödemeniz sisteme işlenmiştir. Ödemeniz için teşekkür ederiz. İyi günler dileriz. "_s + tail;
+            << u"Sayın öğrencimiz, ödemeniz sisteme işlenmiştir. Ödemeniz için teşekkür ederiz. İyi günler dileriz. "_s +
+                   tail;
         QTest::newRow("book")
             << K::Book << u"kursiyerler_verilenkitaplar"_s << u"stok_adi = 'Muhasebe 1', birim_fiyati = 40"_s
             << u"Degerli velimiz"_s
-            << u"Degerli velimiz, Ali Çelik'a Muhasebe 1 kitabı verilmiştir. Kitap ücreti 40 TL'dir Odemenizi en kisa "
-               u"surede yapmanizi rica ederiz. Odeme yaptiysaniz lütfen bu mesaji dikkate almayiniz. "_s + tail;
+            << u"Degerli velimiz, Ali Çelik'a Muhasebe 1 kitabı verilmiştir. Kitap ücreti 40 TL'dir "
+               u"Odemenizi en kisa "
+               u"surede yapmanizi rica ederiz. Odeme yaptiysaniz lütfen bu mesaji dikkate almayiniz. "_s +
+                   tail;
         QTest::newRow("score 70 congratulates")
-            << K::ExamResult << u"kursiyerler_sinav_sonuclari"_s << u"Sinav_Adi = 'Excel', AldigiNot = '70', DogruCevap = '14', ToplamSoru = '20'"_s
-            << u"S"_s << u"S, Ali Çelik Excel sınavından: 70 puan almıştır. Tebrik ederiz."_s + tail;
+            << K::ExamResult << u"kursiyerler_sinav_sonuclari"_s
+            << u"Sinav_Adi = 'Excel', AldigiNot = '70', DogruCevap = '14', ToplamSoru = '20'"_s << u"S"_s
+            << u"S, Ali Çelik Excel sınavından: 70 puan almıştır. Tebrik ederiz."_s + tail;
         QTest::newRow("score 69 counts answers")
-            << K::ExamResult << u"kursiyerler_sinav_sonuclari"_s << u"Sinav_Adi = 'Excel', AldigiNot = '69', DogruCevap = '13', ToplamSoru = '20'"_s
-            << u"S"_s << u"S, Ali Çelik Excel sınavından: 13 doğru yapmıştır. (20 soru üzerinden değerlendirmesidir) "_s + tail;
+            << K::ExamResult << u"kursiyerler_sinav_sonuclari"_s
+            << u"Sinav_Adi = 'Excel', AldigiNot = '69', DogruCevap = '13', ToplamSoru = '20'"_s << u"S"_s
+            << u"S, Ali Çelik Excel sınavından: 13 doğru yapmıştır. (20 soru üzerinden değerlendirmesidir) "_s +
+                   tail;
         QTest::newRow("empty score counts answers")
-            << K::ExamResult << u"kursiyerler_sinav_sonuclari"_s << u"Sinav_Adi = 'Word', AldigiNot = '', DogruCevap = '5', ToplamSoru = '10'"_s
-            << u"S"_s << u"S, Ali Çelik Word sınavından: 5 doğru yapmıştır. (10 soru üzerinden değerlendirmesidir) "_s + tail;
+            << K::ExamResult << u"kursiyerler_sinav_sonuclari"_s
+            << u"Sinav_Adi = 'Word', AldigiNot = '', DogruCevap = '5', ToplamSoru = '10'"_s << u"S"_s
+            << u"S, Ali Çelik Word sınavından: 5 doğru yapmıştır. (10 soru üzerinden değerlendirmesidir) "_s +
+                   tail;
         QTest::newRow("absence to a guardian")
-            << K::Absence << u"kursiyerler_gelmedigi_gunler"_s << u"Gelmedigi_Tarih = '2026-03-04'"_s << u"Degerli velimiz"_s
-            << u"Degerli velimiz, öğrencimiz Ali Çelik, 4.03.2026 tarihinde derse katilmamamistir. Bilgilerinize. "_s + tail;
-        QTest::newRow("absence to the trainee")
-            << K::Absence << u"kursiyerler_gelmedigi_gunler"_s << u"Gelmedigi_Tarih = '2026-03-04'"_s << QString()
-            << u" Ali Çelik, 4.03.2026 tarihinde derse katilmadiginiz tespit edilmistir. Devamsizlik yapmamanizi "
-               u"onemle rica ederiz.  "_s + tail;
+            << K::Absence << u"kursiyerler_gelmedigi_gunler"_s << u"Gelmedigi_Tarih = '2026-03-04'"_s
+            << u"Degerli velimiz"_s
+            << u"Degerli velimiz, öğrencimiz Ali Çelik, 4.03.2026 tarihinde derse katilmamamistir. Bilgilerinize. "_s +
+                   tail;
+        QTest::newRow("absence to the trainee") << K::Absence << u"kursiyerler_gelmedigi_gunler"_s
+                                                << u"Gelmedigi_Tarih = '2026-03-04'"_s << QString()
+                                                << u" Ali Çelik, 4.03.2026 tarihinde derse katilmadiginiz "
+                                                   u"tespit edilmistir. Devamsizlik yapmamanizi "
+                                                   u"onemle rica ederiz.  "_s +
+                                                       tail;
     }
     void texts()
     {
@@ -157,8 +175,9 @@ private Q_SLOTS:
         const RecordSms::Columns cols = RecordSms::columnsOf(kind);
         QCOMPARE(m_row->text(cols.answer), u"OK:7788"_s);
         QCOMPARE(m_row->isEditing(), !cols.postAfterSend);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT COALESCE(%1, '') FROM %2"_s.arg(cols.answer, table)).toString(),
-                 cols.postAfterSend ? u"OK:7788"_s : QString());
+        QCOMPARE(
+            TestDb::scalar(m_db, u"SELECT COALESCE(%1, '') FROM %2"_s.arg(cols.answer, table)).toString(),
+            cols.postAfterSend ? u"OK:7788"_s : QString());
         m_row->cancel();
     }
 
@@ -186,22 +205,29 @@ private Q_SLOTS:
         const QString paid = u"Ödeme yapmış gözüküyor, yine de SMS göndermek istiyor musunuz?"_s;
         const QString again = u"Daha önce SMS gönderilmiş, yine göndermek istiyor musunuz?"_s;
         const QString plain = u"OTaksitNo = 1"_s;
-        QTest::newRow("No to the question") << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s << QList<bool>{false}
-                                             << plain << QStringList{ask} << QString() << QByteArray();
-        QTest::newRow("other gateway sends silently") << u"kaynaksms"_s << u"532"_s << QString() << u"Hayır"_s
-                                                      << QList<bool>{true} << plain << QStringList{ask} << QString() << QByteArray();
-        QTest::newRow("no mobile 1") << u"toplusms"_s << QString() << u"533"_s << u"Hayır"_s << QList<bool>{true}
-                                     << plain << QStringList{ask} << u"Cep Telefonu 1 boş olamaz"_s << QByteArray();
-        QTest::newRow("2SMS without mobile 2") << u"toplusms"_s << u"532"_s << QString() << u"Evet"_s << QList<bool>{true}
-                                               << plain << QStringList{ask} << u"Cep Telefonu 2 boş olamaz"_s << QByteArray();
-        QTest::newRow("2SMS sends to both") << u"toplusms"_s << u"532"_s << u"533"_s << u"Evet"_s << QList<bool>{true}
-                                            << plain << QStringList{ask} << QString() << QByteArray("532,533");
-        QTest::newRow("amount brought, No") << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s
-                                            << QList<bool>{true, false} << u"OTaksitNo = 1, OGetirdigiMiktar = 10"_s
-                                            << QStringList{ask, paid} << QString() << QByteArray();
-        QTest::newRow("amount brought, Yes") << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s
-                                             << QList<bool>{true, true} << u"OTaksitNo = 1, OGetirdigiMiktar = 10"_s
-                                             << QStringList{ask, paid} << QString() << QByteArray("532");
+        QTest::newRow("No to the question")
+            << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s << QList<bool>{false} << plain
+            << QStringList{ask} << QString() << QByteArray();
+        QTest::newRow("other gateway sends silently")
+            << u"kaynaksms"_s << u"532"_s << QString() << u"Hayır"_s << QList<bool>{true} << plain
+            << QStringList{ask} << QString() << QByteArray();
+        QTest::newRow("no mobile 1") << u"toplusms"_s << QString() << u"533"_s << u"Hayır"_s
+                                     << QList<bool>{true} << plain << QStringList{ask}
+                                     << u"Cep Telefonu 1 boş olamaz"_s << QByteArray();
+        QTest::newRow("2SMS without mobile 2")
+            << u"toplusms"_s << u"532"_s << QString() << u"Evet"_s << QList<bool>{true} << plain
+            << QStringList{ask} << u"Cep Telefonu 2 boş olamaz"_s << QByteArray();
+        QTest::newRow("2SMS sends to both")
+            << u"toplusms"_s << u"532"_s << u"533"_s << u"Evet"_s << QList<bool>{true} << plain
+            << QStringList{ask} << QString() << QByteArray("532,533");
+        QTest::newRow("amount brought, No")
+            << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s << QList<bool>{true, false}
+            << u"OTaksitNo = 1, OGetirdigiMiktar = 10"_s << QStringList{ask, paid} << QString()
+            << QByteArray();
+        QTest::newRow("amount brought, Yes")
+            << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s << QList<bool>{true, true}
+            << u"OTaksitNo = 1, OGetirdigiMiktar = 10"_s << QStringList{ask, paid} << QString()
+            << QByteArray("532");
         QTest::newRow("sent before, No keeps the answer")
             << u"toplusms"_s << u"532"_s << QString() << u"Hayır"_s << QList<bool>{true, false}
             << u"OTaksitNo = 1, OSMS = 'ilk'"_s << QStringList{ask, again} << QString() << QByteArray();
@@ -256,9 +282,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("fail");
         QTest::addColumn<QString>("state");
-        QTest::newRow("overdue, 72nd character") << RecordSms::Kind::InstalmentOverdue << QByteArray(71, 'a') + "D" << false << u"D"_s;
-        QTest::newRow("payment received, short gives G") << RecordSms::Kind::InstalmentPaid << QByteArray("x") << false << u"G"_s;
-        QTest::newRow("failed request keeps the state") << RecordSms::Kind::InstalmentOverdue << QByteArray() << true << u"E"_s;
+        QTest::newRow("overdue, 72nd character")
+            << RecordSms::Kind::InstalmentOverdue << QByteArray(71, 'a') + "D" << false << u"D"_s;
+        QTest::newRow("payment received, short gives G")
+            << RecordSms::Kind::InstalmentPaid << QByteArray("x") << false << u"G"_s;
+        QTest::newRow("failed request keeps the state")
+            << RecordSms::Kind::InstalmentOverdue << QByteArray() << true << u"E"_s;
     }
     void deliveryState()
     {
@@ -266,7 +295,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(bool, fail);
         QFETCH(QString, state);
-        openRow(u"odeme"_s, u"OSMS = 'ID:123456', OSMS_ILETIM = 'E', OSMS_GETIRDIGI_ID = 'ID:999', OSMS_GETIRDIGI_ILETIM = 'E'"_s);
+        openRow(
+            u"odeme"_s,
+            u"OSMS = 'ID:123456', OSMS_ILETIM = 'E', OSMS_GETIRDIGI_ID = 'ID:999', OSMS_GETIRDIGI_ILETIM = 'E'"_s);
         m_gw.setAnswer(answer);
         m_gw.setMode(fail ? StandInSmsGateway::Mode::Status500 : StandInSmsGateway::Mode::Answer);
         QCOMPARE(sender().askState(kind, *m_row), !fail);

@@ -5,10 +5,10 @@
 #include "messaging/SmsHttp.h"
 #include "messaging/SmsSettings.h"
 #include "messaging/screens/THatirlatmaFormu.h"
+#include "report/PdfTools.h"
+#include "report/ReportComponent.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
-#include "report/ReportComponent.h"
-#include "report/PdfTools.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Shots.h"
 #include "support/StandInModem.h"
@@ -64,12 +64,13 @@ class TestReminderScreen : public QObject
     void loadTrainees()
     {
         TestDb::exec(m_db, u"DELETE FROM kursiyerler"_s);
-        TestDb::exec(m_db, u"INSERT INTO kursiyerler (CuzdanAdiSoyadi, CepTel1, SmsGonderilsin, Hatirlatma_Tarihi, "
-                           u"ToplamKursUcreti) VALUES "
-                           u"('Ali Çelik', '5321112233', 'Evet', CURDATE(), 1000), "
-                           u"('Ayşe Kaya', '', 'Evet', CURDATE(), 1000), "
-                           u"('Can Er', '5334445566', 'Hayır', '2020-01-01', 1000), "
-                           u"('Deniz Su', '5357778899', 'Evet', '2020-01-01', 1000)"_s);
+        TestDb::exec(m_db,
+                     u"INSERT INTO kursiyerler (CuzdanAdiSoyadi, CepTel1, SmsGonderilsin, Hatirlatma_Tarihi, "
+                     u"ToplamKursUcreti) VALUES "
+                     u"('Ali Çelik', '5321112233', 'Evet', CURDATE(), 1000), "
+                     u"('Ayşe Kaya', '', 'Evet', CURDATE(), 1000), "
+                     u"('Can Er', '5334445566', 'Hayır', '2020-01-01', 1000), "
+                     u"('Deniz Su', '5357778899', 'Evet', '2020-01-01', 1000)"_s);
         Dataset *k = m_dm->ZQuery_Kursiyerler;
         k->close();
         k->setSql(u"SELECT * FROM kursiyerler ORDER BY id"_s);
@@ -85,7 +86,8 @@ class TestReminderScreen : public QObject
 
     QString sysVar(const QString &name)
     {
-        return TestDb::scalar(m_db, u"SELECT COALESCE((SELECT sys_value FROM sys_var WHERE sys_name = ?), '')"_s, {name})
+        return TestDb::scalar(
+                   m_db, u"SELECT COALESCE((SELECT sys_value FROM sys_var WHERE sys_name = ?), '')"_s, {name})
             .toString();
     }
 
@@ -229,13 +231,19 @@ private Q_SLOTS:
             s->tumuneSmsGonder();
         });
         cancelWhenFirstArrives.stop();
-        QVERIFY2(m_boxes->texts.first().startsWith(THatirlatmaFormu::bulkQuestion()), qPrintable(m_boxes->texts.first()));
+        QVERIFY2(m_boxes->texts.first().startsWith(THatirlatmaFormu::bulkQuestion()),
+                 qPrintable(m_boxes->texts.first()));
         QVERIFY(m_boxes->texts.first().contains(u"Alıcı: 2\n"_s));
         QVERIFY(m_boxes->texts.first().contains(u"Toplam SMS: 2"_s));
         QCOMPARE(m_boxes->texts.last(), u"1 adet SMS Gönderildi."_s);
         QCOMPARE(m_gw.requests.size(), 1);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ID FROM kursiyerler WHERE CepTel1 = '5321112233'"_s).toString(), u"OK:1"_s);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT COALESCE(SMS_ID, '') FROM kursiyerler WHERE CepTel1 = '5357778899'"_s).toString(), QString());
+        QCOMPARE(
+            TestDb::scalar(m_db, u"SELECT SMS_ID FROM kursiyerler WHERE CepTel1 = '5321112233'"_s).toString(),
+            u"OK:1"_s);
+        QCOMPARE(TestDb::scalar(
+                     m_db, u"SELECT COALESCE(SMS_ID, '') FROM kursiyerler WHERE CepTel1 = '5357778899'"_s)
+                     .toString(),
+                 QString());
     }
 
     // The ellipsis of `SMS_ILETIM`: a double click asks the delivery report of the row.
@@ -263,7 +271,8 @@ private Q_SLOTS:
         });
         QCOMPARE(m_gw.requests.size(), 1);
         QCOMPARE(m_gw.requests.first().query, QByteArray("UserName=kurs01&PassWord=gizli&MsgId=4455"));
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ILETIM FROM kursiyerler WHERE CepTel1 = '5357778899'"_s).toString(),
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ILETIM FROM kursiyerler WHERE CepTel1 = '5357778899'"_s)
+                     .toString(),
                  u"D"_s);
     }
 
@@ -308,10 +317,15 @@ private Q_SLOTS:
         channels(u"Hayır"_s, u"Hayır"_s, QString());
         onScreen([this](THatirlatmaFormu *s) {
             s->tumunuIsaretle(true);
-            QCOMPARE(TestDb::scalar(m_db, u"SELECT COUNT(*) FROM kursiyerler WHERE SmsGonderilsin = 'Evet'"_s).toInt(), 4);
+            QCOMPARE(TestDb::scalar(m_db, u"SELECT COUNT(*) FROM kursiyerler WHERE SmsGonderilsin = 'Evet'"_s)
+                         .toInt(),
+                     4);
             QCOMPARE(m_dm->ZQuery_Kursiyerler->value(2, u"SmsGonderilsin"_s).toString(), u"Evet"_s);
             s->tumunuIsaretle(false);
-            QCOMPARE(TestDb::scalar(m_db, u"SELECT COUNT(*) FROM kursiyerler WHERE SmsGonderilsin = 'Hayır'"_s).toInt(), 4);
+            QCOMPARE(
+                TestDb::scalar(m_db, u"SELECT COUNT(*) FROM kursiyerler WHERE SmsGonderilsin = 'Hayır'"_s)
+                    .toInt(),
+                4);
         });
     }
 

@@ -41,11 +41,12 @@ class TestSmsChannels : public QObject
     void loadTrainees()
     {
         TestDb::exec(m_db, u"DELETE FROM kursiyerler"_s);
-        TestDb::exec(m_db, u"INSERT INTO kursiyerler (CuzdanAdiSoyadi, CepTel1, SmsGonderilsin, SMS_ID, SMS_ILETIM) "
-                           u"VALUES ('Ali Çelik', '5321112233', 'Evet', '', ''), "
-                           u"('Ayşe Kaya', '', 'Evet', '', ''), "
-                           u"('Can Er', '5334445566', 'Hayır', '', ''), "
-                           u"('Deniz Su', '5357778899', 'Evet', 'ID:4455', 'X')"_s);
+        TestDb::exec(
+            m_db, u"INSERT INTO kursiyerler (CuzdanAdiSoyadi, CepTel1, SmsGonderilsin, SMS_ID, SMS_ILETIM) "
+                  u"VALUES ('Ali Çelik', '5321112233', 'Evet', '', ''), "
+                  u"('Ayşe Kaya', '', 'Evet', '', ''), "
+                  u"('Can Er', '5334445566', 'Hayır', '', ''), "
+                  u"('Deniz Su', '5357778899', 'Evet', 'ID:4455', 'X')"_s);
         m_dm->ZQuery_Kursiyerler->setSql(u"SELECT * FROM kursiyerler order by ID"_s);
         QVERIFY(m_dm->ZQuery_Kursiyerler->open());
         QCOMPARE(m_dm->ZQuery_Kursiyerler->recordCount(), 4);
@@ -66,7 +67,9 @@ class TestSmsChannels : public QObject
 
     QString count()
     {
-        return TestDb::scalar(m_db, u"SELECT COALESCE((SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_adet'), '')"_s)
+        return TestDb::scalar(
+                   m_db,
+                   u"SELECT COALESCE((SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_adet'), '')"_s)
             .toString();
     }
 
@@ -108,15 +111,22 @@ private Q_SLOTS:
         using M = StandInSmsGateway::Mode;
         for (bool tls : {false, true}) {
             const char *t = tls ? "https" : "http";
-            QTest::addRow("%s accepted id", t) << tls << int(M::Answer) << QByteArray("ID:99") << u"Mesajınız Başarıyla gönderildi."_s << u"2"_s;
+            QTest::addRow("%s accepted id", t) << tls << int(M::Answer) << QByteArray("ID:99")
+                                               << u"Mesajınız Başarıyla gönderildi."_s << u"2"_s;
             for (int code = 10; code <= 70; code += 10)
-                QTest::addRow("%s code %d", t, code) << tls << int(M::Answer) << QByteArray::number(code)
-                                                      << SmsGateway::kaynaksmsCodeText(QString::number(code)) << QString();
-            QTest::addRow("%s 10 and a line break", t) << tls << int(M::Answer) << QByteArray("10\r\n") << u"Mesajınız Başarıyla gönderildi."_s << u"2"_s;
-            QTest::addRow("%s empty answer", t) << tls << int(M::Answer) << QByteArray() << SmsGateway::emptyAnswerText() << QString();
-            QTest::addRow("%s status 500", t) << tls << int(M::Status500) << QByteArray() << u"HTTP 500"_s << QString();
-            QTest::addRow("%s silence", t) << tls << int(M::Silent) << QByteArray() << u"zamanında cevap vermedi"_s << QString();
-            QTest::addRow("%s redirect not followed", t) << tls << int(M::Redirect) << QByteArray() << u"yönlendirme izlenmedi"_s << QString();
+                QTest::addRow("%s code %d", t, code)
+                    << tls << int(M::Answer) << QByteArray::number(code)
+                    << SmsGateway::kaynaksmsCodeText(QString::number(code)) << QString();
+            QTest::addRow("%s 10 and a line break", t) << tls << int(M::Answer) << QByteArray("10\r\n")
+                                                       << u"Mesajınız Başarıyla gönderildi."_s << u"2"_s;
+            QTest::addRow("%s empty answer", t)
+                << tls << int(M::Answer) << QByteArray() << SmsGateway::emptyAnswerText() << QString();
+            QTest::addRow("%s status 500", t)
+                << tls << int(M::Status500) << QByteArray() << u"HTTP 500"_s << QString();
+            QTest::addRow("%s silence", t)
+                << tls << int(M::Silent) << QByteArray() << u"zamanında cevap vermedi"_s << QString();
+            QTest::addRow("%s redirect not followed", t)
+                << tls << int(M::Redirect) << QByteArray() << u"yönlendirme izlenmedi"_s << QString();
         }
     }
     void kaynaksmsBatch()
@@ -184,9 +194,12 @@ private Q_SLOTS:
         using M = StandInSmsGateway::Mode;
         for (bool tls : {false, true}) {
             const char *t = tls ? "https" : "http";
-            QTest::addRow("%s answer stored, cut to 20", t) << tls << int(M::Answer) << u"OK:12345678901234567"_s << QString();
-            QTest::addRow("%s status 500 keeps the row", t) << tls << int(M::Status500) << QString() << u"HTTP 500"_s;
-            QTest::addRow("%s silence keeps the row", t) << tls << int(M::Silent) << QString() << u"zamanında"_s;
+            QTest::addRow("%s answer stored, cut to 20", t)
+                << tls << int(M::Answer) << u"OK:12345678901234567"_s << QString();
+            QTest::addRow("%s status 500 keeps the row", t)
+                << tls << int(M::Status500) << QString() << u"HTTP 500"_s;
+            QTest::addRow("%s silence keeps the row", t)
+                << tls << int(M::Silent) << QString() << u"zamanında"_s;
         }
     }
     void toplusmsSingle()
@@ -219,12 +232,14 @@ private Q_SLOTS:
         QCOMPARE(r.path, QByteArray("/api/gonder"));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(r.header("Accept"), QByteArray("*/*"));
-        QCOMPARE(r.body, QByteArray("data=%3CSingleTextSMS%3E%3CUserName%3Ekurs01%3C/UserName%3E%3CPassWord%3Egizli&1"
-                                    "%3C/PassWord%3E%3CAction%3E1%3C/Action%3E%3CMesgbody%3EA&B%20%C3%B6%C4%9F%C3%BCn"
-                                    "%3C/Mesgbody%3E%3CNumbers%3E5334445566%3C/Numbers%3E%3COriginator%3EKURSUM"
-                                    "%3C/Originator%3E%3CSDate%3E050320261030%3C/SDate%3E%3C/SingleTextSMS%3E"));
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ID FROM kursiyerler WHERE CepTel1 = '5334445566'"_s).toString(),
-                 storedId);
+        QCOMPARE(r.body,
+                 QByteArray("data=%3CSingleTextSMS%3E%3CUserName%3Ekurs01%3C/UserName%3E%3CPassWord%3Egizli&1"
+                            "%3C/PassWord%3E%3CAction%3E1%3C/Action%3E%3CMesgbody%3EA&B%20%C3%B6%C4%9F%C3%BCn"
+                            "%3C/Mesgbody%3E%3CNumbers%3E5334445566%3C/Numbers%3E%3COriginator%3EKURSUM"
+                            "%3C/Originator%3E%3CSDate%3E050320261030%3C/SDate%3E%3C/SingleTextSMS%3E"));
+        QCOMPARE(
+            TestDb::scalar(m_db, u"SELECT SMS_ID FROM kursiyerler WHERE CepTel1 = '5334445566'"_s).toString(),
+            storedId);
         QCOMPARE(k->state(), Dataset::State::Browse);
         if (shown.isEmpty()) {
             QCOMPARE(logEnd, QStringList{u"OK:1234567890123456789012"_s});
@@ -265,12 +280,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         using M = StandInSmsGateway::Mode;
         const QByteArray toplu = QByteArray(57, 'x') + "01234yyy";
-        QTest::newRow("toplusms") << u"toplusms"_s << toplu << int(M::Answer) << QByteArray("/api/kredi_raporu") << u"01234"_s << QString();
-        QTest::newRow("toplusms 500") << u"toplusms"_s << toplu << int(M::Status500) << QByteArray("/api/kredi_raporu") << QString() << u"HTTP 500"_s;
-        QTest::newRow("kaynaksms amount") << u"kaynaksms"_s << QByteArray("OK:100") << int(M::Answer) << QByteArray("/xmlget_post/get_kredi.asp") << u"128.21 TL"_s << QString();
-        QTest::newRow("kaynaksms empty") << u"kaynaksms"_s << QByteArray() << int(M::Answer) << QByteArray("/xmlget_post/get_kredi.asp") << u"Kullanıcı Bilgi Hatası!"_s << QString();
-        QTest::newRow("kaynaksms not a number") << u"kaynaksms"_s << QByteArray("OK:abc") << int(M::Answer) << QByteArray("/xmlget_post/get_kredi.asp") << u"OK:abc"_s << u"Kredi cevabı okunamadı"_s;
-        QTest::newRow("kaynaksms silence") << u"kaynaksms"_s << QByteArray() << int(M::Silent) << QByteArray("/xmlget_post/get_kredi.asp") << u"Kullanıcı Bilgi Hatası!"_s << u"zamanında"_s;
+        QTest::newRow("toplusms") << u"toplusms"_s << toplu << int(M::Answer)
+                                  << QByteArray("/api/kredi_raporu") << u"01234"_s << QString();
+        QTest::newRow("toplusms 500") << u"toplusms"_s << toplu << int(M::Status500)
+                                      << QByteArray("/api/kredi_raporu") << QString() << u"HTTP 500"_s;
+        QTest::newRow("kaynaksms amount")
+            << u"kaynaksms"_s << QByteArray("OK:100") << int(M::Answer)
+            << QByteArray("/xmlget_post/get_kredi.asp") << u"128.21 TL"_s << QString();
+        QTest::newRow("kaynaksms empty")
+            << u"kaynaksms"_s << QByteArray() << int(M::Answer) << QByteArray("/xmlget_post/get_kredi.asp")
+            << u"Kullanıcı Bilgi Hatası!"_s << QString();
+        QTest::newRow("kaynaksms not a number")
+            << u"kaynaksms"_s << QByteArray("OK:abc") << int(M::Answer)
+            << QByteArray("/xmlget_post/get_kredi.asp") << u"OK:abc"_s << u"Kredi cevabı okunamadı"_s;
+        QTest::newRow("kaynaksms silence")
+            << u"kaynaksms"_s << QByteArray() << int(M::Silent) << QByteArray("/xmlget_post/get_kredi.asp")
+            << u"Kullanıcı Bilgi Hatası!"_s << u"zamanında"_s;
     }
     void credit()
     {
@@ -293,7 +318,8 @@ private Q_SLOTS:
         QCOMPARE(gw.requests.size(), 1);
         QCOMPARE(gw.requests.first().path, path);
         QCOMPARE(gw.requests.first().body, QByteArray());
-        const QByteArray user = firm == u"toplusms"_s ? "UserName=kurs01&PassWord=" : "usercode=kurs01&password=";
+        const QByteArray user =
+            firm == u"toplusms"_s ? "UserName=kurs01&PassWord=" : "usercode=kurs01&password=";
         QCOMPARE(gw.requests.first().query, user + "gizli%261");
         if (shown.isEmpty()) {
             QVERIFY(m_sink.messages.isEmpty());
@@ -324,7 +350,8 @@ private Q_SLOTS:
         using M = StandInSmsGateway::Mode;
         QTest::newRow("72nd character") << QByteArray(69, 'a') + "\nD\n" << int(M::Answer) << u"D"_s << false;
         QTest::newRow("short answer gives G") << QByteArray("kisa") << int(M::Answer) << u"G"_s << false;
-        QTest::newRow("failed request keeps the state") << QByteArray() << int(M::Status500) << u"X"_s << true;
+        QTest::newRow("failed request keeps the state")
+            << QByteArray() << int(M::Status500) << u"X"_s << true;
         QTest::newRow("silence keeps the state") << QByteArray() << int(M::Silent) << u"X"_s << true;
     }
     void deliveryReport()
@@ -349,7 +376,9 @@ private Q_SLOTS:
         QCOMPARE(gw.requests.size(), 1);
         QCOMPARE(gw.requests.first().path, QByteArray("/api/mesaj_raporu"));
         QCOMPARE(gw.requests.first().query, QByteArray("UserName=kurs01&PassWord=gizli%261&MsgId=4455"));
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ILETIM FROM kursiyerler WHERE CepTel1 = '5357778899'"_s).toString(), state);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ILETIM FROM kursiyerler WHERE CepTel1 = '5357778899'"_s)
+                     .toString(),
+                 state);
         QCOMPARE(m_sink.messages.size(), told ? 1 : 0);
     }
 
@@ -363,13 +392,15 @@ private Q_SLOTS:
         using S = StandInModem::Script;
         QTest::newRow("two sent, empty number skipped")
             << int(S::Normal) << u"Yarın sınav"_s
-            << QStringList{u"\nOK : Deniz Su 5357778899"_s, u"Konfigrasyon Tamamlandı"_s, u"\nOK : Ali Çelik 5321112233"_s,
-                           u"Konfigrasyon Tamamlandı"_s}
+            << QStringList{u"\nOK : Deniz Su 5357778899"_s, u"Konfigrasyon Tamamlandı"_s,
+                           u"\nOK : Ali Çelik 5321112233"_s, u"Konfigrasyon Tamamlandı"_s}
             << 2 << 2;
         QTest::newRow("refused by the network")
             << int(S::CmsError) << u"Yarın"_s
-            << QStringList{u"\nHata : Deniz Su 5357778899 500 SMS Gönderilemedi!"_s, u"Konfigrasyon Tamamlandı"_s,
-                           u"\nHata : Ali Çelik 5321112233 500 SMS Gönderilemedi!"_s, u"Konfigrasyon Tamamlandı"_s}
+            << QStringList{u"\nHata : Deniz Su 5357778899 500 SMS Gönderilemedi!"_s,
+                           u"Konfigrasyon Tamamlandı"_s,
+                           u"\nHata : Ali Çelik 5321112233 500 SMS Gönderilemedi!"_s,
+                           u"Konfigrasyon Tamamlandı"_s}
             << 0 << 2;
         QTest::newRow("161 characters")
             << int(S::Normal) << QString(161, u'a')
@@ -383,8 +414,10 @@ private Q_SLOTS:
             << 0 << 0;
         QTest::newRow("silent after the text")
             << int(S::SilentSend) << u"Yarın"_s
-            << QStringList{u"\nHata : Deniz Su 5357778899 1002 SMS Gönderilemedi!"_s, u"Konfigrasyon Tamamlandı"_s,
-                           u"\nHata : Ali Çelik 5321112233 1002 SMS Gönderilemedi!"_s, u"Konfigrasyon Tamamlandı"_s}
+            << QStringList{u"\nHata : Deniz Su 5357778899 1002 SMS Gönderilemedi!"_s,
+                           u"Konfigrasyon Tamamlandı"_s,
+                           u"\nHata : Ali Çelik 5321112233 1002 SMS Gönderilemedi!"_s,
+                           u"Konfigrasyon Tamamlandı"_s}
             << 0 << 2;
     }
     void modemWalk()
@@ -422,7 +455,8 @@ private Q_SLOTS:
             QVERIFY(standIn.received().contains("AT+CMGF=1\rAT+CMGS=\"5321112233\"\r"));
             QFileInfo logFile(modem.logPath());
             QVERIFY(logFile.exists());
-            QCOMPARE(logFile.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QCOMPARE(logFile.permissions() &
+                         (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                      QFile::Permissions());
         }
     }
@@ -493,19 +527,24 @@ private Q_SLOTS:
 
     void protectedPassword()
     {
-        TestDb::exec(m_db, u"DELETE FROM sys_var WHERE sys_name IN ('TANIM_sms_password', 'TANIM_sms_sifre_tuzu')"_s);
+        TestDb::exec(
+            m_db, u"DELETE FROM sys_var WHERE sys_name IN ('TANIM_sms_password', 'TANIM_sms_sifre_tuzu')"_s);
         // A plain older value is used as it is.
-        TestDb::exec(m_db, u"INSERT INTO sys_var (sys_name, sys_value) VALUES ('TANIM_sms_password', 'eski1')"_s);
+        TestDb::exec(m_db,
+                     u"INSERT INTO sys_var (sys_name, sys_value) VALUES ('TANIM_sms_password', 'eski1')"_s);
         QCOMPARE(SmsSettings::load(*m_dm, u"db-sifre"_s).account()->password, u"eski1"_s);
 
         QString error;
-        QVERIFY2(SmsSettings::storePassword(*m_dm, u"db-sifre"_s, u"Gizli-Şifre"_s, &error), qPrintable(error));
+        QVERIFY2(SmsSettings::storePassword(*m_dm, u"db-sifre"_s, u"Gizli-Şifre"_s, &error),
+                 qPrintable(error));
         const QString stored =
-            TestDb::scalar(m_db, u"SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_password'"_s).toString();
+            TestDb::scalar(m_db, u"SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_password'"_s)
+                .toString();
         QVERIFY(stored.startsWith(SmsSettings::protectedPrefix()));
         QVERIFY(!stored.contains(u"Gizli"_s));
         const QString salt =
-            TestDb::scalar(m_db, u"SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_sifre_tuzu'"_s).toString();
+            TestDb::scalar(m_db, u"SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_sifre_tuzu'"_s)
+                .toString();
         QVERIFY(!salt.isEmpty());
 
         // Every PC holding the account's password reads it...
@@ -517,8 +556,10 @@ private Q_SLOTS:
 
         // Storing again keeps the salt: values of other PCs stay readable.
         QVERIFY(SmsSettings::storePassword(*m_dm, u"db-sifre"_s, u"ikinci"_s));
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_sifre_tuzu'"_s).toString(),
-                 salt);
+        QCOMPARE(
+            TestDb::scalar(m_db, u"SELECT sys_value FROM sys_var WHERE sys_name = 'TANIM_sms_sifre_tuzu'"_s)
+                .toString(),
+            salt);
         QCOMPARE(SmsSettings::load(*m_dm, u"db-sifre"_s).account()->password, u"ikinci"_s);
     }
 };

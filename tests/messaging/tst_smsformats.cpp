@@ -11,10 +11,7 @@ class TestSmsFormats : public QObject
 {
     Q_OBJECT
 
-    static SmsGateway::Account account()
-    {
-        return {u"Kurs A.Ş."_s, u"kurs01"_s, u"gizli"_s, u"KURSUM"_s};
-    }
+    static SmsGateway::Account account() { return {u"Kurs A.Ş."_s, u"kurs01"_s, u"gizli"_s, u"KURSUM"_s}; }
 
 private Q_SLOTS:
     void transliteration_data()
@@ -68,7 +65,8 @@ private Q_SLOTS:
             << QList<SmsGateway::BatchItem>{{u"53<2>"_s, u"a]]>b"_s}}
             << QByteArray("<mp><msg><![CDATA[a]]]]><![CDATA[>b]]></msg><no>53&lt;2&gt;</no></mp>\r");
         QTest::newRow("Turkish letters in iso-8859-9")
-            << QList<SmsGateway::BatchItem>{{u"1"_s, u"şğı"_s}} << QByteArray("<mp><msg><![CDATA[\xfe\xf0\xfd]]></msg><no>1</no></mp>\r");
+            << QList<SmsGateway::BatchItem>{{u"1"_s, u"şğı"_s}}
+            << QByteArray("<mp><msg><![CDATA[\xfe\xf0\xfd]]></msg><no>1</no></mp>\r");
     }
     void kaynaksmsBatch()
     {
@@ -105,13 +103,15 @@ private Q_SLOTS:
         QFETCH(QString, numbers);
         QFETCH(QString, text);
         QFETCH(QByteArray, encodedText);
-        const QByteArray expected = "data=%3CSingleTextSMS%3E%3CUserName%3Ekurs01%3C/UserName%3E%3CPassWord%3Egizli"
-                                    "%3C/PassWord%3E%3CAction%3E1%3C/Action%3E%3CMesgbody%3E" +
-                                    encodedText + "%3C/Mesgbody%3E%3CNumbers%3E" + numbers.toLatin1() +
-                                    "%3C/Numbers%3E%3COriginator%3EKURSUM%3C/Originator%3E%3CSDate%3E050320261030"
-                                    "%3C/SDate%3E%3C/SingleTextSMS%3E";
-        QCOMPARE(SmsGateway::toplusmsSingle(account(), numbers, text, QDateTime(QDate(2026, 3, 5), QTime(10, 30))),
-                 expected);
+        const QByteArray expected =
+            "data=%3CSingleTextSMS%3E%3CUserName%3Ekurs01%3C/UserName%3E%3CPassWord%3Egizli"
+            "%3C/PassWord%3E%3CAction%3E1%3C/Action%3E%3CMesgbody%3E" +
+            encodedText + "%3C/Mesgbody%3E%3CNumbers%3E" + numbers.toLatin1() +
+            "%3C/Numbers%3E%3COriginator%3EKURSUM%3C/Originator%3E%3CSDate%3E050320261030"
+            "%3C/SDate%3E%3C/SingleTextSMS%3E";
+        QCOMPARE(
+            SmsGateway::toplusmsSingle(account(), numbers, text, QDateTime(QDate(2026, 3, 5), QTime(10, 30))),
+            expected);
     }
 
     void queryAddresses()
@@ -123,10 +123,12 @@ private Q_SLOTS:
         QCOMPARE(SmsGateway::kaynaksmsCreditUrl(u"https://kg.example"_s, a).toString(QUrl::FullyEncoded),
                  u"https://kg.example/xmlget_post/get_kredi.asp?usercode=kurs01&password=a%26b%20c%23"_s);
         // The message id is the stored answer from its 4th character on; an empty one is still asked.
-        QCOMPARE(SmsGateway::toplusmsReportUrl(u"http://gw.example"_s, a, u"ID:778899"_s).toString(QUrl::FullyEncoded),
+        QCOMPARE(SmsGateway::toplusmsReportUrl(u"http://gw.example"_s, a, u"ID:778899"_s)
+                     .toString(QUrl::FullyEncoded),
                  u"http://gw.example/api/mesaj_raporu?UserName=kurs01&PassWord=a%26b%20c%23&MsgId=778899"_s);
-        QCOMPARE(SmsGateway::toplusmsReportUrl(u"http://gw.example"_s, a, QString()).query(QUrl::FullyEncoded),
-                 u"UserName=kurs01&PassWord=a%26b%20c%23&MsgId="_s);
+        QCOMPARE(
+            SmsGateway::toplusmsReportUrl(u"http://gw.example"_s, a, QString()).query(QUrl::FullyEncoded),
+            u"UserName=kurs01&PassWord=a%26b%20c%23&MsgId="_s);
         for (const QString &bad : {QString(), u"gw.example"_s, u"ftp://gw.example"_s})
             QVERIFY2(!SmsGateway::toplusmsCreditUrl(bad, a).isValid(), qPrintable(bad));
     }
@@ -148,14 +150,15 @@ private Q_SLOTS:
         for (int i = 0; i < texts.size(); ++i)
             QTest::addRow("code %d", (i + 1) * 10)
                 << QByteArray::number((i + 1) * 10) << true << false << texts[i];
-        QTest::newRow("10 and a line break is accepted") << QByteArray("10\r\n") << true << true
-                                                         << u"Mesajınız Başarıyla gönderildi."_s;
-        QTest::newRow("10 and a blank is accepted") << QByteArray("10 ") << true << true
-                                                    << u"Mesajınız Başarıyla gönderildi."_s;
-        QTest::newRow("an id is accepted") << QByteArray("ID:1234") << true << true
-                                           << u"Mesajınız Başarıyla gönderildi."_s;
+        QTest::newRow("10 and a line break is accepted")
+            << QByteArray("10\r\n") << true << true << u"Mesajınız Başarıyla gönderildi."_s;
+        QTest::newRow("10 and a blank is accepted")
+            << QByteArray("10 ") << true << true << u"Mesajınız Başarıyla gönderildi."_s;
+        QTest::newRow("an id is accepted")
+            << QByteArray("ID:1234") << true << true << u"Mesajınız Başarıyla gönderildi."_s;
         QTest::newRow("empty answer fails") << QByteArray() << true << false << SmsGateway::emptyAnswerText();
-        QTest::newRow("failed request fails") << QByteArray("x") << false << false << SmsGateway::emptyAnswerText();
+        QTest::newRow("failed request fails")
+            << QByteArray("x") << false << false << SmsGateway::emptyAnswerText();
     }
     void kaynaksmsOutcome()
     {

@@ -65,15 +65,20 @@ private Q_SLOTS:
         m_dm->setSysVar(u"TANIM_sms_usercode"_s, u"kurs01"_s);
         m_dm->setSysVar(u"TANIM_sms_msgheader"_s, u"KURS"_s);
         QVERIFY(SmsSettings::storePassword(*m_dm, oturum().VtSifre, u"gizli"_s));
-        TestDb::exec(m_db, u"UPDATE kurum SET SMS_Kurum_Bilgisi = 'Nefta Kurs', KKurumTelefonu1 = '2120001122'"_s);
+        TestDb::exec(m_db,
+                     u"UPDATE kurum SET SMS_Kurum_Bilgisi = 'Nefta Kurs', KKurumTelefonu1 = '2120001122'"_s);
         TestDb::exec(m_db, u"INSERT INTO grub (GKNo, GKursDurumu) VALUES (7, 'Devam Ediyor')"_s);
-        TestDb::exec(m_db, u"INSERT INTO kursiyerler (CuzdanAdi, CuzdanSoyadi, CuzdanAdiSoyadi, GrupKayitNo, CepTel1, "
-                           u"SMS_HitapCumlesi) VALUES ('Ali', 'Çelik', 'Ali Çelik', 7, '5321112233', 'Degerli velimiz')"_s);
+        TestDb::exec(
+            m_db,
+            u"INSERT INTO kursiyerler (CuzdanAdi, CuzdanSoyadi, CuzdanAdiSoyadi, GrupKayitNo, CepTel1, "
+            u"SMS_HitapCumlesi) VALUES ('Ali', 'Çelik', 'Ali Çelik', 7, '5321112233', 'Degerli velimiz')"_s);
         m_trainee = TestDb::scalar(m_db, u"SELECT MAX(id) FROM kursiyerler"_s).toInt();
-        TestDb::exec(m_db, u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeTarihi, OOdemeMiktari) VALUES (%1, 1, "
-                           u"'2026-02-01', 250)"_s.arg(m_trainee));
-        TestDb::exec(m_db, u"INSERT INTO kursiyerler_gelmedigi_gunler (kursiyerler_id, Gelmedigi_Tarih) VALUES (%1, "
-                           u"'2026-03-04')"_s.arg(m_trainee));
+        TestDb::exec(m_db,
+                     u"INSERT INTO odeme (OHKNo, OTaksitNo, OOdemeTarihi, OOdemeMiktari) VALUES (%1, 1, "
+                     u"'2026-02-01', 250)"_s.arg(m_trainee));
+        TestDb::exec(
+            m_db, u"INSERT INTO kursiyerler_gelmedigi_gunler (kursiyerler_id, Gelmedigi_Tarih) VALUES (%1, "
+                  u"'2026-03-04')"_s.arg(m_trainee));
         m_main = new TfrmAnaForm(*m_dm, oturum());
         // The main window read the (empty) settings file; the gateway is chosen afterwards.
         oturum().SMS_FIRMASI = u"toplusms"_s;
@@ -124,9 +129,11 @@ private Q_SLOTS:
         QCOMPARE(gunler->dataset()->recordCount(), 1);
         QTest::mouseClick(gunler->findChild<QPushButton *>(u"sms_OSMS"_s), Qt::LeftButton);
         QCOMPARE(m_gw.requests.size(), 2);
-        QCOMPARE(sentText(1), u"Degerli velimiz, öğrencimiz Ali Çelik, 4.03.2026 tarihinde derse katilmamamistir. "
-                              u"Bilgilerinize. Nefta Kurs 2120001122"_s);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT OSMS FROM kursiyerler_gelmedigi_gunler"_s).toString(), u"OK:222"_s);
+        QCOMPARE(sentText(1),
+                 u"Degerli velimiz, öğrencimiz Ali Çelik, 4.03.2026 tarihinde derse katilmamamistir. "
+                 u"Bilgilerinize. Nefta Kurs 2120001122"_s);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT OSMS FROM kursiyerler_gelmedigi_gunler"_s).toString(),
+                 u"OK:222"_s);
 
         // Sending again asks first; No keeps the first answer.
         m_boxes->clear();
@@ -134,7 +141,8 @@ private Q_SLOTS:
         QTest::mouseClick(gunler->findChild<QPushButton *>(u"sms_OSMS"_s), Qt::LeftButton);
         QCOMPARE(m_boxes->texts.last(), u"Daha önce SMS gönderilmiş, yine göndermek istiyor musunuz?"_s);
         QCOMPARE(m_gw.requests.size(), 2);
-        QCOMPARE(TestDb::scalar(m_db, u"SELECT OSMS FROM kursiyerler_gelmedigi_gunler"_s).toString(), u"OK:222"_s);
+        QCOMPARE(TestDb::scalar(m_db, u"SELECT OSMS FROM kursiyerler_gelmedigi_gunler"_s).toString(),
+                 u"OK:222"_s);
         m_boxes->answers = {false};
         f->close();
     }

@@ -45,7 +45,8 @@ bool StandInSmsGateway::listen(const QString &certificateFile, const QString &ke
 
 QString StandInSmsGateway::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
         .arg(m_server->serverPort());
 }
 
@@ -89,7 +90,8 @@ void StandInSmsGateway::serve(QTcpSocket *s)
         case Mode::Silent:
             return;
         case Mode::Status500:
-            s->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhata");
+            s->write(
+                "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhata");
             break;
         case Mode::Redirect:
             s->write("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/baska\r\nContent-Length: 0\r\n"

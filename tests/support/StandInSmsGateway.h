@@ -40,7 +40,11 @@ public:
     }
     void setMode(Mode m) { m_mode = m; }
     // Answers per request in order; the last one repeats.
-    void setAnswers(const QList<QByteArray> &bodies) { m_answers = bodies; m_mode = Mode::Answer; }
+    void setAnswers(const QList<QByteArray> &bodies)
+    {
+        m_answers = bodies;
+        m_mode = Mode::Answer;
+    }
 
     QList<Request> requests;
 

@@ -27,7 +27,8 @@ void ReminderArea::showReminders()
     o.hideMoney = m_main.rights().accountingHidden();
     o.preview = [this](ReportComponent &r) { ReportPreviewDialog::preview(r, &m_main); };
     // Our own key: a device name for the modem where a port number says too little.
-    o.modemDevice = IniFile(AyarDosyalari::callerIdDosyasi(s.ayarKlasoru())).read(u"SECENEKLER"_s, u"GPRSMODEMAYGITI"_s);
+    o.modemDevice =
+        IniFile(AyarDosyalari::callerIdDosyasi(s.ayarKlasoru())).read(u"SECENEKLER"_s, u"GPRSMODEMAYGITI"_s);
     THatirlatmaFormu screen(m_main.dataModule(), m_main.report(), s, o, &m_main);
     connect(&screen.sender(), &SmsSender::modemStatus, &m_main, &TfrmAnaForm::setSmsStatus);
     screen.exec();

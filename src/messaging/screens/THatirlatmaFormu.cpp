@@ -38,31 +38,44 @@ namespace {
 
 const QStringList &hatirlatmaColumns()
 {
-    static const QStringList c = {
-        u"SmsGonderilsin"_s, u"SMS_ID"_s, u"SMS_ILETIM"_s, u"Hatirlatma_Tarihi"_s, u"Hatirlatma_Notu"_s,
-        u"KursiyerGrupProgrami"_s, u"OgrenciKayitNo"_s, u"CuzdanTCKimlikNo"_s, u"CuzdanAdiSoyadi"_s, u"CepTel1"_s,
-        u"VeliAdiSoyadi"_s, u"VeliCepTel1"_s, u"GrupKayitNo"_s, u"KursiyerGrupDevresi"_s, u"KKayitDurumu"_s,
-        u"KursDurumu"_s, u"ToplamKursUcreti"_s, u"Pesinat"_s, u"TaksitSayisi"_s, u"OdenenKursUcreti"_s,
-        u"KalanBakiye"_s, u"calc_ToplamBakiye"_s, u"lkp_Grubu"_s, u"Kurs_Baslama_Tarihi"_s, u"Kurs_Bitis_Tarihi"_s,
-        u"KursDurumuKesinGecici"_s, u"KursDevamDurumu"_s, u"OdemeTuru"_s, u"KurSayisi"_s, u"Ekleyen_Kullanici"_s,
-        u"OdemeTuruDetay"_s, u"KayitTarihi"_s, u"CalismaDurumu"_s, u"YasalTakipteMi"_s, u"OkuduguOkul"_s,
-        u"BiziNasilBuldu"_s, u"OkuduguOkulSinifi"_s, u"SMS_Cift"_s, u"SMS_HitapCumlesi"_s, u"SaatlikMi"_s,
-        u"calc2ToplamUcret"_s, u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s, u"calc2AcilOdenmesiGereken"_s};
+    static const QStringList c = {u"SmsGonderilsin"_s,    u"SMS_ID"_s,
+                                  u"SMS_ILETIM"_s,        u"Hatirlatma_Tarihi"_s,
+                                  u"Hatirlatma_Notu"_s,   u"KursiyerGrupProgrami"_s,
+                                  u"OgrenciKayitNo"_s,    u"CuzdanTCKimlikNo"_s,
+                                  u"CuzdanAdiSoyadi"_s,   u"CepTel1"_s,
+                                  u"VeliAdiSoyadi"_s,     u"VeliCepTel1"_s,
+                                  u"GrupKayitNo"_s,       u"KursiyerGrupDevresi"_s,
+                                  u"KKayitDurumu"_s,      u"KursDurumu"_s,
+                                  u"ToplamKursUcreti"_s,  u"Pesinat"_s,
+                                  u"TaksitSayisi"_s,      u"OdenenKursUcreti"_s,
+                                  u"KalanBakiye"_s,       u"calc_ToplamBakiye"_s,
+                                  u"lkp_Grubu"_s,         u"Kurs_Baslama_Tarihi"_s,
+                                  u"Kurs_Bitis_Tarihi"_s, u"KursDurumuKesinGecici"_s,
+                                  u"KursDevamDurumu"_s,   u"OdemeTuru"_s,
+                                  u"KurSayisi"_s,         u"Ekleyen_Kullanici"_s,
+                                  u"OdemeTuruDetay"_s,    u"KayitTarihi"_s,
+                                  u"CalismaDurumu"_s,     u"YasalTakipteMi"_s,
+                                  u"OkuduguOkul"_s,       u"BiziNasilBuldu"_s,
+                                  u"OkuduguOkulSinifi"_s, u"SMS_Cift"_s,
+                                  u"SMS_HitapCumlesi"_s,  u"SaatlikMi"_s,
+                                  u"calc2ToplamUcret"_s,  u"calc2ToplamOdenen"_s,
+                                  u"calc2ToplamKalan"_s,  u"calc2AcilOdenmesiGereken"_s};
     return c;
 }
 
 const QStringList &hatirlatmaMoneyColumns()
 {
-    static const QStringList c = {u"ToplamKursUcreti"_s, u"Pesinat"_s, u"OdenenKursUcreti"_s,
-                                  u"KalanBakiye"_s, u"calc_ToplamBakiye"_s, u"calc2ToplamUcret"_s,
-                                  u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s, u"calc2AcilOdenmesiGereken"_s};
+    static const QStringList c = {
+        u"ToplamKursUcreti"_s,  u"Pesinat"_s,           u"OdenenKursUcreti"_s,
+        u"KalanBakiye"_s,       u"calc_ToplamBakiye"_s, u"calc2ToplamUcret"_s,
+        u"calc2ToplamOdenen"_s, u"calc2ToplamKalan"_s,  u"calc2AcilOdenmesiGereken"_s};
     return c;
 }
 
 } // namespace
 
-THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Oturum &session, Options options,
-                                   QWidget *parent)
+THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Oturum &session,
+                                   Options options, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_report(report), m_session(session), m_options(std::move(options)),
       m_http(std::make_unique<SmsHttp>()), m_modem(new GsmModem(this))
 {
@@ -95,7 +108,8 @@ THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Ot
     if (m_options.hideMoney)
         for (const QString &f : hatirlatmaMoneyColumns())
             m_grid->setColumnHidden(f, true);
-    m_grid->loadLayout(layoutFileName().isEmpty() ? QString() : QDir(session.ayarKlasoru()).filePath(layoutFileName()));
+    m_grid->loadLayout(layoutFileName().isEmpty() ? QString()
+                                                  : QDir(session.ayarKlasoru()).filePath(layoutFileName()));
     if (m_options.hideMoney)
         for (const QString &f : hatirlatmaMoneyColumns())
             m_grid->setColumnHidden(f, true);
@@ -158,9 +172,11 @@ THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Ot
     outer->addWidget(tabs);
 
     connect(m_sender, &SmsSender::logAtTop, this, [this](const QString &lines) {
-        m_log->setPlainText(lines + (m_log->toPlainText().isEmpty() ? QString() : u"\n"_s) + m_log->toPlainText());
+        m_log->setPlainText(lines + (m_log->toPlainText().isEmpty() ? QString() : u"\n"_s) +
+                            m_log->toPlainText());
     });
-    connect(m_sender, &SmsSender::logAtEnd, this, [this](const QString &line) { m_log->appendPlainText(line); });
+    connect(m_sender, &SmsSender::logAtEnd, this,
+            [this](const QString &line) { m_log->appendPlainText(line); });
     connect(m_sender, &SmsSender::countersChanged, this, &THatirlatmaFormu::updateCounters);
     connect(m_sender, &SmsSender::gatewayAnswer, this, [this](const QString &answer) {
         m_cevap->setPlainText(answer);
@@ -227,9 +243,8 @@ QWidget *THatirlatmaFormu::buildSmsBox()
     m_kalan->setObjectName(u"kalan"_s);
     auto *karakter = new QPushButton(u"Karakter"_s);
     karakter->setFlat(true);
-    connect(karakter, &QPushButton::clicked, this, [this] {
-        AppMessages::info(QString::number(m_session.GPRSMODEMPORTU), QString(), this);
-    });
+    connect(karakter, &QPushButton::clicked, this,
+            [this] { AppMessages::info(QString::number(m_session.GPRSMODEMPORTU), QString(), this); });
     m_parca = new QLabel;
     m_parca->setObjectName(u"parca"_s);
     auto *say = new QHBoxLayout;
@@ -414,7 +429,8 @@ void THatirlatmaFormu::smsGonder()
         m_iptal->show();
     }
     m_sender->sendCommand(*m_dm.ZQuery_Kursiyerler,
-                          recipientsMarked() ? SmsSender::Recipients::Marked : SmsSender::Recipients::All, text);
+                          recipientsMarked() ? SmsSender::Recipients::Marked : SmsSender::Recipients::All,
+                          text);
     if (text != m_message->toPlainText())
         m_message->setPlainText(text);
     m_progress->hide();
@@ -439,11 +455,12 @@ void THatirlatmaFormu::tumuneSmsGonder()
     if (m_sender->channels().coversList() && recipients > 0)
         recipients = m_sender->qualifyingCount(list, rule);
     const int segments = SmsText::segmentCount(text);
-    const QString question = bulkQuestion() + u"\n\nAlıcı: %1\nKarakter: %2\nMesaj başına SMS: %3\nToplam SMS: %4"_s
-                                                  .arg(recipients)
-                                                  .arg(text.size())
-                                                  .arg(segments)
-                                                  .arg(recipients * segments);
+    const QString question =
+        bulkQuestion() +
+        u"\n\nAlıcı: %1\nKarakter: %2\nMesaj başına SMS: %3\nToplam SMS: %4"_s.arg(recipients)
+            .arg(text.size())
+            .arg(segments)
+            .arg(recipients * segments);
     if (!AppMessages::ask(question, MessageSink::Icon::Question, QString(), this))
         return;
     m_cancelled = false;

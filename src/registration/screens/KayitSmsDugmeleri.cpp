@@ -28,7 +28,8 @@ std::pair<QString, QString> kayitSmsCaptions(RecordSms::Kind kind)
 
 KayitSmsDugmeleri::KayitSmsDugmeleri(TDataModule1 &dm, DataGrid *grid, Dataset *rows,
                                      const QList<RecordSms::Kind> &kinds, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_grid(grid), m_rows(rows), m_kinds(kinds), m_http(std::make_unique<SmsHttp>())
+    : QWidget(parent), m_dm(dm), m_grid(grid), m_rows(rows), m_kinds(kinds),
+      m_http(std::make_unique<SmsHttp>())
 {
     setObjectName(u"SmsDugmeleri"_s);
     auto *h = new QHBoxLayout(this);
