@@ -86,6 +86,29 @@ class TestSmsChannels : public QObject
         QVERIFY2(!text.contains(gw.baseUrl().section(u':', -1)), qPrintable(text));
     }
 
+    // A gateway stand-in and a sender of the given firm aimed at it.
+    struct GatewayRig
+    {
+        StandInSmsGateway gw;
+        SmsHttp http{800};
+        GsmModem modem;
+        std::unique_ptr<SmsSender> sender;
+    };
+    std::unique_ptr<GatewayRig> gatewayRig(const QString &firm, bool tls = false,
+                                           const QString &sendPath = QString())
+    {
+        auto rig = std::make_unique<GatewayRig>();
+        if (!(tls ? rig->gw.listen(fixture(u"yerel.crt"_s), fixture(u"yerel.key"_s)) : rig->gw.listen()))
+            return nullptr;
+        trustTestCertificate(rig->http);
+        rig->sender = std::make_unique<SmsSender>(*m_dm, rig->http, rig->modem);
+        rig->sender->setChannels(SmsChannels::fromOptions(u"Hayır"_s, u"Evet"_s, firm));
+        rig->sender->setDefinitions(
+            definitions(sendPath.isEmpty() ? QString() : rig->gw.baseUrl() + sendPath, rig->gw.baseUrl()));
+        rig->sender->setClock([] { return TestClock; });
+        return rig;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -137,17 +160,12 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, stored);
         loadTrainees();
-        StandInSmsGateway gw;
-        QVERIFY(tls ? gw.listen(fixture(u"yerel.crt"_s), fixture(u"yerel.key"_s)) : gw.listen());
+        auto rig = gatewayRig(u"kaynaksms"_s, tls, u"/xmlsms/gonder.asp"_s);
+        QVERIFY(rig);
+        StandInSmsGateway &gw = rig->gw;
+        SmsSender &sender = *rig->sender;
         gw.setAnswer(answer);
         gw.setMode(StandInSmsGateway::Mode(mode));
-        SmsHttp http(800);
-        trustTestCertificate(http);
-        GsmModem modem;
-        SmsSender sender(*m_dm, http, modem);
-        sender.setChannels(SmsChannels::fromOptions(u"Hayır"_s, u"Evet"_s, u"kaynaksms"_s));
-        sender.setDefinitions(definitions(gw.baseUrl() + u"/xmlsms/gonder.asp"_s, gw.baseUrl()));
-        sender.setClock([] { return TestClock; });
         QString text = u"Yarın ders var"_s;
         const int sent = sender.sendCommand(*m_dm->ZQuery_Kursiyerler, SmsSender::Recipients::Marked, text);
 
@@ -209,17 +227,12 @@ private Q_SLOTS:
         QFETCH(QString, storedId);
         QFETCH(QString, shown);
         loadTrainees();
-        StandInSmsGateway gw;
-        QVERIFY(tls ? gw.listen(fixture(u"yerel.crt"_s), fixture(u"yerel.key"_s)) : gw.listen());
+        auto rig = gatewayRig(u"toplusms"_s, tls, u"/api/gonder"_s);
+        QVERIFY(rig);
+        StandInSmsGateway &gw = rig->gw;
+        SmsSender &sender = *rig->sender;
         gw.setAnswer("OK:1234567890123456789012");
         gw.setMode(StandInSmsGateway::Mode(mode));
-        SmsHttp http(800);
-        trustTestCertificate(http);
-        GsmModem modem;
-        SmsSender sender(*m_dm, http, modem);
-        sender.setChannels(SmsChannels::fromOptions(u"Hayır"_s, u"Evet"_s, u"toplusms"_s));
-        sender.setDefinitions(definitions(gw.baseUrl() + u"/api/gonder"_s, gw.baseUrl()));
-        sender.setClock([] { return TestClock; });
         QStringList logEnd;
         connect(&sender, &SmsSender::logAtEnd, this, [&](const QString &l) { logEnd << l; });
         Dataset *k = m_dm->ZQuery_Kursiyerler;
@@ -257,13 +270,10 @@ private Q_SLOTS:
     void emptyMessageSendsNothing()
     {
         loadTrainees();
-        StandInSmsGateway gw;
-        QVERIFY(gw.listen());
-        SmsHttp http(800);
-        GsmModem modem;
-        SmsSender sender(*m_dm, http, modem);
-        sender.setChannels(SmsChannels::fromOptions(u"Hayır"_s, u"Evet"_s, u"kaynaksms"_s));
-        sender.setDefinitions(definitions(gw.baseUrl() + u"/g"_s, gw.baseUrl()));
+        auto rig = gatewayRig(u"kaynaksms"_s, false, u"/g"_s);
+        QVERIFY(rig);
+        StandInSmsGateway &gw = rig->gw;
+        SmsSender &sender = *rig->sender;
         QString text = u"  "_s;
         QCOMPARE(sender.sendCommand(*m_dm->ZQuery_Kursiyerler, SmsSender::Recipients::All, text), 0);
         QVERIFY(gw.requests.isEmpty());
@@ -305,15 +315,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(QString, credit);
         QFETCH(QString, shown);
-        StandInSmsGateway gw;
-        QVERIFY(gw.listen());
+        auto rig = gatewayRig(firm);
+        QVERIFY(rig);
+        StandInSmsGateway &gw = rig->gw;
+        SmsSender &sender = *rig->sender;
         gw.setAnswer(answer);
         gw.setMode(StandInSmsGateway::Mode(mode));
-        SmsHttp http(800);
-        GsmModem modem;
-        SmsSender sender(*m_dm, http, modem);
-        sender.setChannels(SmsChannels::fromOptions(u"Hayır"_s, u"Evet"_s, firm));
-        sender.setDefinitions(definitions(QString(), gw.baseUrl()));
         QCOMPARE(sender.queryCredit(), credit);
         QCOMPARE(gw.requests.size(), 1);
         QCOMPARE(gw.requests.first().path, path);
@@ -361,15 +368,12 @@ private Q_SLOTS:
         QFETCH(QString, state);
         QFETCH(bool, told);
         loadTrainees();
-        StandInSmsGateway gw;
-        QVERIFY(gw.listen());
+        auto rig = gatewayRig(u"toplusms"_s);
+        QVERIFY(rig);
+        StandInSmsGateway &gw = rig->gw;
+        SmsSender &sender = *rig->sender;
         gw.setAnswer(answer);
         gw.setMode(StandInSmsGateway::Mode(mode));
-        SmsHttp http(800);
-        GsmModem modem;
-        SmsSender sender(*m_dm, http, modem);
-        sender.setChannels(SmsChannels::fromOptions(u"Hayır"_s, u"Evet"_s, u"toplusms"_s));
-        sender.setDefinitions(definitions(QString(), gw.baseUrl()));
         Dataset *k = m_dm->ZQuery_Kursiyerler;
         QVERIFY(k->setCurrentRow(3));
         sender.askDeliveryState(*k);
