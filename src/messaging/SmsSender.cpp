@@ -174,6 +174,13 @@ int SmsSender::sendCommand(Dataset &list, Recipients rule, QString &message)
         return 0;
     }
     setBusy(true);
+    const int sent = runCommand(list, rule, message);
+    setBusy(false);
+    return sent;
+}
+
+int SmsSender::runCommand(Dataset &list, Recipients rule, QString &message)
+{
     int sent = 0;
     if (m_channels.modem)
         sent += modemWalk(list, rule, message);
@@ -181,7 +188,6 @@ int SmsSender::sendCommand(Dataset &list, Recipients rule, QString &message)
         sent += kaynaksmsBatch(list, rule, message);
     if (m_channels.toplusms() && !(m_channels.modem && cancelled()))
         sent += toplusmsSingle(list, message);
-    setBusy(false);
     return sent;
 }
 
@@ -193,17 +199,20 @@ int SmsSender::sendToMarked(Dataset &list, Recipients rule, QString &message)
         tell(emptyMessageText());
         return 0;
     }
+    // Busy for the whole walk: the pauses between messages must not start another send.
+    setBusy(true);
     int sent = 0;
     for (int r = 0; r < list.recordCount(); ++r) {
         if (list.value(r, u"SmsGonderilsin"_s).toString() != u"Evet"_s)
             continue;
         list.setCurrentRow(r);
-        sent += sendCommand(list, rule, message);
+        sent += runCommand(list, rule, message);
         // One send of these channels already covered the whole list.
         if (m_channels.coversList() || cancelled())
             break;
         Q_EMIT progress(r + 1, list.recordCount());
     }
+    setBusy(false);
     return sent;
 }
 

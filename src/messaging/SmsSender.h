@@ -81,6 +81,7 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
+    int runCommand(Dataset &list, Recipients rule, QString &message);
     int modemWalk(Dataset &list, Recipients rule, QString &message);
     int kaynaksmsBatch(Dataset &list, Recipients rule, const QString &message);
     int toplusmsSingle(Dataset &list, const QString &message);

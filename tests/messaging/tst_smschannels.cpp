@@ -191,6 +191,32 @@ private Q_SLOTS:
         QCOMPARE(sender.lastCount(), stored.isEmpty() ? 0 : 2);
     }
 
+    // A bulk walk stays busy between its messages: a send started from the pauses (where
+    // the screen lets events through) does nothing.
+    void bulkWalkStaysBusy()
+    {
+        loadTrainees();
+        auto rig = gatewayRig(u"toplusms"_s, false, u"/api/gonder"_s);
+        QVERIFY(rig);
+        rig->gw.setAnswers({"OK:1", "OK:2"});
+        SmsSender &sender = *rig->sender;
+        QList<bool> busyAtPauses;
+        int nested = -1;
+        sender.setCancelCheck([&] {
+            busyAtPauses << sender.busy();
+            QString again = u"ikinci"_s;
+            nested = sender.sendCommand(*m_dm->ZQuery_Kursiyerler, SmsSender::Recipients::Marked, again);
+            return false;
+        });
+        QString text = u"Toplu"_s;
+        QCOMPARE(sender.sendToMarked(*m_dm->ZQuery_Kursiyerler, SmsSender::Recipients::Marked, text), 2);
+        QVERIFY(!busyAtPauses.isEmpty());
+        QVERIFY(!busyAtPauses.contains(false));
+        QCOMPARE(nested, 0);
+        QCOMPARE(rig->gw.requests.size(), 2);
+        QVERIFY(!sender.busy());
+    }
+
     void untrustedCertificateIsRefused()
     {
         StandInSmsGateway gw;

@@ -151,6 +151,7 @@ THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Ot
     auto *left = new QVBoxLayout;
     left->addWidget(kayitlar);
     left->addLayout(komutlar);
+    m_busyOff = {m_grid, kayitlar, yazdirB, panelB};
     bottom->addLayout(left);
     m_smsBox = buildSmsBox();
     bottom->addWidget(m_smsBox, 1);
@@ -262,7 +263,7 @@ QWidget *THatirlatmaFormu::buildSmsBox()
     auto *gonder = new QPushButton(u"&T.SMS Gönder"_s);
     gonder->setObjectName(u"smsGonder"_s);
     connect(gonder, &QPushButton::clicked, this, &THatirlatmaFormu::smsGonder);
-    m_sendControls = {gonder, kredi};
+    m_sendControls = {gonder, kredi, gonderim, m_message};
     auto *kv = new QVBoxLayout;
     kv->addWidget(kredi);
     kv->addWidget(m_kredi);
@@ -408,7 +409,10 @@ void THatirlatmaFormu::updateLength()
 
 void THatirlatmaFormu::setBusy(bool busy)
 {
+    // Only "İptal" stays live: a click elsewhere could re-query the list under the walk.
     for (QWidget *w : std::as_const(m_sendControls))
+        w->setEnabled(!busy);
+    for (QWidget *w : std::as_const(m_busyOff))
         w->setEnabled(!busy);
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);

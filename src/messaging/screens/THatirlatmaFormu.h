@@ -98,7 +98,7 @@ private:
     QPushButton *m_iptal = nullptr;
     QWidget *m_smsBox = nullptr;
     QList<QWidget *> m_sendControls;
-    QList<QAction *> m_sendActions;
+    QList<QWidget *> m_busyOff;
     bool m_cancelled = false;
     bool m_shownOnce = false;
 };
