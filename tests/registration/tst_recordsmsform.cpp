@@ -11,6 +11,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/Shots.h"
 #include "support/StandInSmsGateway.h"
 #include "support/TestDb.h"
 #include "ui/MessageBoxSink.h"
@@ -107,6 +108,8 @@ private Q_SLOTS:
         QCOMPARE(gonder->text(), u"Gönder"_s);
         QCOMPARE(panel->findChild<QPushButton *>(u"sms_OSMS_ILETIM"_s)->text(), u"Durum ?"_s);
         QCOMPARE(panel->findChild<QPushButton *>(u"sms_OSMS_GETIRDIGI_ID"_s)->text(), u"SMS Öde.Getirdi"_s);
+        f->resize(1366, 740);
+        QVERIFY(Shots::save(f, u"kayit-taksit-sms.png"_s));
         QTest::mouseClick(gonder, Qt::LeftButton);
         QCOMPARE(m_boxes->texts.size(), 2);
         QCOMPARE(m_boxes->captions.first(), u"Gönderilecek Mesaj İçeriği:"_s);
@@ -127,6 +130,7 @@ private Q_SLOTS:
         KayitDetaySayfasi *gunler = f->detay(Tkpx_Kayit_Formu::GelmedigiGunlerSayfa);
         QVERIFY(gunler);
         QCOMPARE(gunler->dataset()->recordCount(), 1);
+        QVERIFY(Shots::save(f, u"kayit-gelmedigi-gunler-sms.png"_s));
         QTest::mouseClick(gunler->findChild<QPushButton *>(u"sms_OSMS"_s), Qt::LeftButton);
         QCOMPARE(m_gw.requests.size(), 2);
         QCOMPARE(sentText(1),
