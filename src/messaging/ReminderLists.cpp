@@ -8,34 +8,56 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A list command switches the automatic balance off while it re-queries, as every
+// trainee list does, and puts the user's choice back after.
+class ReminderBalanceOff
+{
+public:
+    explicit ReminderBalanceOff(TDataModule1 &dm)
+        : m_session(dm.session()), m_was(m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN)
+    {
+        m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Hayır"_s;
+    }
+    ~ReminderBalanceOff() { m_session.OTOMATIKBAKIYEHESAPLAMAKULLAN = m_was; }
+    ReminderBalanceOff(const ReminderBalanceOff &) = delete;
+    ReminderBalanceOff &operator=(const ReminderBalanceOff &) = delete;
+
+private:
+    SessionValues &m_session;
+    QString m_was;
+};
+
+bool reminderReopen(TDataModule1 &dm, const QString &sql, const QVariant &day = QVariant())
+{
+    const ReminderBalanceOff off(dm);
+    Dataset *k = dm.ZQuery_Kursiyerler;
+    k->close();
+    k->clearParams();
+    k->setSql(sql);
+    if (day.isValid())
+        k->setParam(u"gun"_s, day);
+    return k->open();
+}
+
+} // namespace
+
 namespace ReminderLists {
 
 bool openDueOn(TDataModule1 &dm, const QDate &day)
 {
-    Dataset *k = dm.ZQuery_Kursiyerler;
-    k->close();
-    k->clearParams();
-    k->setSql(u"SELECT * FROM kursiyerler WHERE Hatirlatma_Tarihi = :gun ORDER BY id"_s);
-    k->setParam(u"gun"_s, day);
-    return k->open();
+    return reminderReopen(dm, u"SELECT * FROM kursiyerler WHERE Hatirlatma_Tarihi = :gun ORDER BY id"_s, day);
 }
 
 bool openAll(TDataModule1 &dm)
 {
-    Dataset *k = dm.ZQuery_Kursiyerler;
-    k->close();
-    k->clearParams();
-    k->setSql(u"SELECT * FROM kursiyerler order by ID"_s);
-    return k->open();
+    return reminderReopen(dm, u"SELECT * FROM kursiyerler order by ID"_s);
 }
 
 bool openMarked(TDataModule1 &dm)
 {
-    Dataset *k = dm.ZQuery_Kursiyerler;
-    k->close();
-    k->clearParams();
-    k->setSql(u"SELECT * FROM kursiyerler WHERE SmsGonderilsin = 'Evet' ORDER BY id"_s);
-    return k->open();
+    return reminderReopen(dm, u"SELECT * FROM kursiyerler WHERE SmsGonderilsin = 'Evet' ORDER BY id"_s);
 }
 
 int countDueOn(TDataModule1 &dm, const QDate &day)
