@@ -5,6 +5,7 @@
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/ReminderArea.h"
 #include "mainwindow/screens/TeacherArea.h"
 #include "mainwindow/screens/TraineeArea.h"
 
@@ -19,5 +20,6 @@ QList<AreaInstaller> areaInstallers()
         installTeacherArea,
         installExamListArea,
         installContactsArea,
+        installReminderArea,
     };
 }

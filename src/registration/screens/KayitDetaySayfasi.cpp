@@ -4,6 +4,7 @@
 #include "registration/BookLine.h"
 #include "registration/KayitListeleri.h"
 #include "registration/screens/KayitAlanlari.h"
+#include "registration/screens/KayitSmsDugmeleri.h"
 #include "ui/AppMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/DbComboBox.h"
@@ -56,6 +57,10 @@ KayitDetaySayfasi::KayitDetaySayfasi(Tur tur, TDataModule1 &dm, QWidget *parent)
         break;
     }
     v->addWidget(box);
+    const RecordSms::Kind smsKind = tur == Tur::Kitaplar         ? RecordSms::Kind::Book
+                                    : tur == Tur::SinavSonuclari ? RecordSms::Kind::ExamResult
+                                                                 : RecordSms::Kind::Absence;
+    v->addWidget(new KayitSmsDugmeleri(dm, m_grid, m_dataset, {smsKind}, this));
 }
 
 void KayitDetaySayfasi::kitapEditorleri(KayitAlanlari &a, QWidget *box)

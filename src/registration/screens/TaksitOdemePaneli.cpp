@@ -1,5 +1,7 @@
 #include "registration/screens/TaksitOdemePaneli.h"
 
+#include "registration/screens/KayitSmsDugmeleri.h"
+
 #include "data/DataModule.h"
 #include "data/Dataset.h"
 #include "data/Money.h"
@@ -201,6 +203,9 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     tl->addWidget(m_grid, 1);
     tl->addLayout(alanlar);
     tl->addLayout(dugmeler);
+    tl->addWidget(new KayitSmsDugmeleri(m_dm, m_grid, m_odeme,
+                                        {RecordSms::Kind::InstalmentOverdue, RecordSms::Kind::InstalmentPaid},
+                                        taksitSayfasi));
     sayfalar->addTab(taksitSayfasi, u"Taksit / Ödeme Bilgileri"_s);
     sayfalar->addTab(faturaSayfasi(), u"Fatura Bilgileri"_s);
     auto *lay = new QVBoxLayout(this);
