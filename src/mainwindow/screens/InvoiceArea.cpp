@@ -12,6 +12,7 @@
 #include "finance/screens/TForm_odemeturu.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
+#include "mainwindow/screens/TraineeArea.h"
 #include "report/ReportComponent.h"
 #include "report/screens/ReportPreviewDialog.h"
 #include "session/Oturum.h"
@@ -235,11 +236,12 @@ void InvoiceArea::faturaYazdir()
 // invoice screen that asked for it.
 void InvoiceArea::yeniKursiyer(bool fromModalScreen)
 {
-    QAction *a = m_main.command(Cmd::KayitEkle);
-    if (!a || !a->isEnabled())
+    // Not through "Kayıt &Ekle": that command waits for the trainee list's page.
+    auto *trainees = m_main.findChild<TraineeArea *>();
+    if (!trainees)
         return;
-    a->trigger();
-    auto *form = m_main.findChild<Tkpx_Kayit_Formu *>();
+    trainees->openForm(TraineeArea::FormOpen::Add);
+    Tkpx_Kayit_Formu *form = trainees->registrationForm();
     if (!form || !form->isVisible())
         return;
     if (fromModalScreen) {
