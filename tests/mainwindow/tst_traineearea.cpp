@@ -412,6 +412,23 @@ private Q_SLOTS:
         QCOMPARE(dbValue(u"GrupKayitNo"_s, m_registered).toInt(), 1);
     }
 
+    // The group list's count follows rows a group card adds and removes.
+    void groupCountFollowsTheList()
+    {
+        m_area->listGroups(u"Tümü"_s);
+        Dataset *g = m_dm->ZQuery_Grublar;
+        const int before = g->recordCount();
+        QCOMPARE(m_main->traineeHeader(), u"Görüntülenen Grup Sayısı : %1 Adet"_s.arg(before));
+        QVERIFY(g->append());
+        g->setValue(u"GKursDurumu"_s, u"Başlamadı"_s);
+        g->setValue(u"GResmiOgretmen"_s, 1);
+        g->setValue(u"GDerseGirenOgretmen"_s, 1);
+        QVERIFY2(g->post(), qPrintable(g->lastError()));
+        QCOMPARE(m_main->traineeHeader(), u"Görüntülenen Grup Sayısı : %1 Adet"_s.arg(before + 1));
+        QVERIFY2(g->remove(), qPrintable(g->lastError()));
+        QCOMPARE(m_main->traineeHeader(), u"Görüntülenen Grup Sayısı : %1 Adet"_s.arg(before));
+    }
+
     void deleteGroupWithTrainees()
     {
         TestDb::exec(m_db,

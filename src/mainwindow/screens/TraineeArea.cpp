@@ -116,6 +116,15 @@ TraineeArea::TraineeArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
     connect(k, &Dataset::opened, this, &TraineeArea::updateTraineeHeader);
     connect(k, &QAbstractItemModel::rowsInserted, this, &TraineeArea::updateTraineeHeader);
     connect(k, &QAbstractItemModel::rowsRemoved, this, &TraineeArea::updateTraineeHeader);
+    // So does the group list's header, when a group card adds or removes a row.
+    Dataset *g = m_main.dataModule().ZQuery_Grublar;
+    const auto groupCount = [this, g] {
+        if (m_main.activeInnerPage() == u"Grup Listesi"_s && g->isOpen())
+            m_main.setTraineeHeader(TraineeLists::groupHeader(g->recordCount()));
+    };
+    connect(g, &Dataset::opened, this, groupCount);
+    connect(g, &QAbstractItemModel::rowsInserted, this, groupCount);
+    connect(g, &QAbstractItemModel::rowsRemoved, this, groupCount);
 }
 
 void TraineeArea::updateTraineeHeader()
