@@ -146,6 +146,11 @@ DataGrid::DataGrid(QWidget *parent)
     h->setSortIndicator(-1, Qt::AscendingOrder);
     h->setMinimumSectionSize(20);
     h->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A width the user drags is the user's: kept and stored from then on.
+    connect(h, &QHeaderView::sectionResized, this, [this](int logical) {
+        if (!m_applying && QGuiApplication::mouseButtons() != Qt::NoButton)
+            m_autoWidths.remove(keyOf(fieldAt(logical)));
+    });
 
     m_groupLabel->setObjectName(u"groupLabel"_s);
     m_groupLabel->setContentsMargins(4, 2, 4, 2);
@@ -456,6 +461,7 @@ void DataGrid::setColumnWidth(const QString &field, int width)
     if (width <= 0)
         return;
     m_widths.insert(keyOf(field), width);
+    m_autoWidths.remove(keyOf(field));
     const int c = columnOf(field);
     if (c >= 0 && !m_view->header()->isSectionHidden(c))
         m_view->header()->resizeSection(c, width);

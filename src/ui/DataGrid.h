@@ -191,6 +191,9 @@ private:
     // holds the live state of the columns present; this holds the rest.
     QStringList m_order;
     QHash<QString, int> m_widths;
+    // Columns sized by the program from their caption and rows, not by the user or a
+    // layout file: they widen when rows come that need it, and are not stored.
+    QSet<QString> m_autoWidths;
     QHash<QString, bool> m_visible;
     bool m_onlyListed = false;
     QHash<QString, QString> m_captions;

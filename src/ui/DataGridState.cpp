@@ -55,7 +55,9 @@ GridLayout DataGrid::currentLayout() const
                 continue;
             const QString key = keyOf(field);
             const bool hidden = h->isSectionHidden(logical);
-            const int width = hidden ? m_widths.value(key, -1) : h->sectionSize(logical);
+            const int width = m_autoWidths.contains(key) ? -1
+                              : hidden                   ? m_widths.value(key, -1)
+                                                         : h->sectionSize(logical);
             l.columns.append({field, width > 0 ? std::min(width, GridLayout::MaxWidth) : -1, !hidden});
             written.insert(key);
         }
@@ -99,6 +101,13 @@ void DataGrid::captureState()
         if (c.width > 0)
             m_widths.insert(key, c.width);
     }
+    // The layout leaves automatic widths out; the grid keeps the room they have now.
+    const QHeaderView *h = m_view->header();
+    for (int c = 0; c < h->count(); ++c) {
+        const QString key = keyOf(fieldAt(c));
+        if (m_autoWidths.contains(key) && !h->isSectionHidden(c) && h->sectionSize(c) > 0)
+            m_widths.insert(key, h->sectionSize(c));
+    }
 }
 
 void DataGrid::applyState()
@@ -116,7 +125,11 @@ void DataGrid::applyState()
                 const bool visible = defaultVisible(key);
                 h->setSectionHidden(c, false);
                 const int width = m_widths.value(key, -1);
-                h->resizeSection(c, width > 0 ? width : defaultWidth(c));
+                const bool automatic = width <= 0 || m_autoWidths.contains(key);
+                // An automatic width only grows, so a column does not jump about.
+                h->resizeSection(c, automatic ? std::max(width, defaultWidth(c)) : width);
+                if (automatic)
+                    m_autoWidths.insert(key);
                 h->setSectionHidden(c, !visible);
             }
             applyOrder();
@@ -226,8 +239,10 @@ bool DataGrid::loadLayout(const QString &path)
         const QString key = keyOf(c.field);
         m_order.append(c.field);
         m_visible.insert(key, c.visible);
-        if (c.width > 0)
+        if (c.width > 0) {
             m_widths.insert(key, c.width);
+            m_autoWidths.remove(key);
+        }
     }
     m_sortField = l->sortField;
     m_sortOrder = l->sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;

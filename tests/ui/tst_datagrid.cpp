@@ -352,6 +352,41 @@ private Q_SLOTS:
         QCOMPARE(viewIds(grid), (QList<int>{1, 5, 2, 3, 4}));
     }
 
+    // A column sized while its list was empty widens when rows with longer text come
+    // (a product name, a date); a width set on purpose stays; only the latter is stored.
+    void automaticWidthsFollowTheRows()
+    {
+        Dataset *d = makeDataset(u"SELECT * FROM ui_kayit WHERE id = :id ORDER BY id"_s);
+        d->setParam(u"id"_s, 0);
+        QVERIFY(d->open());
+        DataGrid grid;
+        grid.setDataset(d);
+        grid.setColumnWidth(u"Sehir"_s, 40);
+        const int empty = grid.columnWidth(u"Ad"_s);
+        TestDb::exec(m_db, u"UPDATE ui_kayit SET Ad = 'Bilgisayar İşletmenliği Kurs Ücreti' WHERE id = 3"_s);
+        d->setParam(u"id"_s, 3);
+        QVERIFY(d->refresh());
+        const int widened = grid.columnWidth(u"Ad"_s);
+        QVERIFY2(widened > empty, qPrintable(u"%1 -> %2"_s.arg(empty).arg(widened)));
+        QVERIFY(widened >= grid.fontMetrics().horizontalAdvance(u"Bilgisayar İşletmenliği Kurs Ücreti"_s));
+        QCOMPARE(grid.columnWidth(u"Sehir"_s), 40);
+        // Back to an empty list, the column keeps its room.
+        d->setParam(u"id"_s, 0);
+        QVERIFY(d->refresh());
+        QCOMPARE(grid.columnWidth(u"Ad"_s), widened);
+
+        const QString file = path(u"OtomatikGr.ini"_s);
+        QVERIFY(grid.saveLayout(file));
+        const std::optional<GridLayout> l = GridLayout::read(file);
+        QVERIFY(l);
+        for (const GridLayout::Column &c : l->columns) {
+            if (c.field == u"Ad"_s)
+                QCOMPARE(c.width, -1);
+            if (c.field == u"Sehir"_s)
+                QCOMPARE(c.width, 40);
+        }
+    }
+
     void layoutSurvivesSaveAndLoad_data()
     {
         QTest::addColumn<bool>("loadBeforeOpen");

@@ -152,6 +152,8 @@ QWidget *TForm_Adaylar::buildFields()
     g->addWidget(memo, row, 1, 1, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    // Room the hidden interview page leaves goes below the fields, not between them.
+    g->setRowStretch(row + 1, 1);
     return box;
 }
 

@@ -202,10 +202,11 @@ TaksitOdemePaneli::TaksitOdemePaneli(TDataModule1 &dm, ReportComponent &report, 
     m_grid->setParent(taksitSayfasi);
     tl->addWidget(m_grid, 1);
     tl->addLayout(alanlar);
+    // The SMS buttons share the row, so the grid keeps its rows on a 768-pixel screen.
+    dugmeler->addWidget(new KayitSmsDugmeleri(m_dm, m_grid, m_odeme,
+                                              {RecordSms::Kind::InstalmentOverdue, RecordSms::Kind::InstalmentPaid},
+                                              taksitSayfasi));
     tl->addLayout(dugmeler);
-    tl->addWidget(new KayitSmsDugmeleri(m_dm, m_grid, m_odeme,
-                                        {RecordSms::Kind::InstalmentOverdue, RecordSms::Kind::InstalmentPaid},
-                                        taksitSayfasi));
     sayfalar->addTab(taksitSayfasi, u"Taksit / Ödeme Bilgileri"_s);
     sayfalar->addTab(faturaSayfasi(), u"Fatura Bilgileri"_s);
     auto *lay = new QVBoxLayout(this);
