@@ -94,16 +94,19 @@ QVariant ColumnSummary::result() const
     return {};
 }
 
-QString ColumnSummary::text() const
+QString ColumnSummary::valueText() const
 {
     const QVariant v = result();
-    QString value;
     if (v.metaType() == QMetaType::fromType<Money>())
-        value = v.value<Money>().toTurkish(2);
-    else if (v.metaType().id() == QMetaType::LongLong || ValueOrder::isIntegerType(v.metaType()))
-        value = integerText(v.toLongLong());
-    else
-        value = Dataset::displayText(v);
+        return v.value<Money>().toTurkish(2);
+    if (v.metaType().id() == QMetaType::LongLong || ValueOrder::isIntegerType(v.metaType()))
+        return integerText(v.toLongLong());
+    return Dataset::displayText(v);
+}
+
+QString ColumnSummary::text() const
+{
+    const QString value = valueText();
     switch (m_kind) {
     case Kind::None:
         return QString();

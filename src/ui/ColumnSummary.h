@@ -23,6 +23,8 @@ public:
     QVariant result() const;
     // As the footer shows it: "1.234,56", "Adet: 12", "En Az: 01.02.2024".
     QString text() const;
+    // The figure alone, as text() writes it ("1.234,56", "12").
+    QString valueText() const;
 
     // Whether the kind makes sense for a column holding values of this type.
     static bool appliesTo(Kind kind, QMetaType type);

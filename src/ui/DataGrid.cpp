@@ -584,7 +584,23 @@ QString DataGrid::footerText(const QString &field) const
     const SummaryKind kind = footerSummary(field);
     if (c < 0 || kind == SummaryKind::None)
         return QString();
-    return summaryOf(c, kind).text();
+    return footerTextOf(c, kind);
+}
+
+QString DataGrid::footerTextOf(int column, SummaryKind kind) const
+{
+    const ColumnSummary s = summaryOf(column, kind);
+    const QString pattern = m_footerFormats.value(keyOf(fieldAt(column)));
+    return pattern.isEmpty() ? s.text() : pattern.arg(s.valueText());
+}
+
+void DataGrid::setFooterFormat(const QString &field, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        m_footerFormats.remove(keyOf(field));
+    else
+        m_footerFormats.insert(keyOf(field), pattern);
+    scheduleFooter();
 }
 
 void DataGrid::scheduleFooter()
@@ -606,7 +622,7 @@ void DataGrid::updateFooter()
             const int c = columnOf(s.first);
             if (c < 0)
                 continue;
-            texts.insert(c, summaryOf(c, s.second).text());
+            texts.insert(c, footerTextOf(c, s.second));
             const QMetaType t = m_dataset->fields().at(c).type;
             right.insert(c, s.second == SummaryKind::Count || ColumnSummary::appliesTo(SummaryKind::Sum, t));
         }

@@ -68,6 +68,9 @@ public:
 
     // --- Footer summaries, over the rows the filter lets through
     void setFooterSummary(const QString &field, SummaryKind kind);
+    // A screen's own wording of a column's footer, "%1" standing for the figure
+    // ("Gösterilen Toplam Kayıt: %1 Adet"); empty goes back to the usual text.
+    void setFooterFormat(const QString &field, const QString &pattern);
     SummaryKind footerSummary(const QString &field) const;
     // Money for amounts and averages, qint64 for counts and whole-number sums.
     QVariant footerValue(const QString &field) const;
@@ -159,6 +162,7 @@ private:
     void updateFooter();
     void scheduleFooter();
     ColumnSummary summaryOf(int column, SummaryKind kind) const;
+    QString footerTextOf(int column, SummaryKind kind) const;
 
     void syncFromDataset();
     void viewCurrentChanged(const QModelIndex &current);
@@ -202,6 +206,7 @@ private:
     QString m_groupField;
     QHash<QString, GridLayout::FieldText> m_filters;
     QHash<QString, QPair<QString, SummaryKind>> m_summaries;
+    QHash<QString, QString> m_footerFormats;
     QSet<QString> m_collapsedGroups;
 
     bool m_editable = false;

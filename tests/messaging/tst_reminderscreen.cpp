@@ -143,6 +143,7 @@ private Q_SLOTS:
             QCOMPARE(s->findChild<QLabel *>(u"kalan"_s)->text(), u"146"_s);
             QCOMPARE(s->findChild<QLabel *>(u"kredi"_s)->text(), u"0 TL"_s);
             QVERIFY(!s->grid()->isColumnHidden(u"ToplamKursUcreti"_s));
+            QCOMPARE(s->grid()->footerText(u"CuzdanAdiSoyadi"_s), u"Gösterilen Toplam Kayıt: 4 Adet"_s);
             QVERIFY(!s->findChild<QPlainTextEdit *>(u"cevap"_s)->isVisible());
             const auto radios = s->findChildren<QRadioButton *>();
             for (QRadioButton *r : radios)

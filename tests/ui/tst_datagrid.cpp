@@ -232,6 +232,11 @@ private Q_SLOTS:
         QCOMPARE(grid.footerValue(u"Tutar"_s).value<Money>(), Money::fromUnits(3000)); // 0,10 + 0,20
         QCOMPARE(grid.footerText(u"Tutar"_s), u"0,30"_s);
         QCOMPARE(grid.footerText(u"id"_s), u"Adet: 2"_s);
+        // A screen's own wording keeps the figure and follows the filter too.
+        grid.setFooterFormat(u"id"_s, u"Gösterilen Toplam Kayıt: %1 Adet"_s);
+        QCOMPARE(grid.footerText(u"id"_s), u"Gösterilen Toplam Kayıt: 2 Adet"_s);
+        grid.setFooterFormat(u"id"_s, QString());
+        QCOMPARE(grid.footerText(u"id"_s), u"Adet: 2"_s);
 
         grid.setFilterText(u"Durum"_s, u"yok böyle"_s);
         QCOMPARE(grid.footerText(u"Tutar"_s), u"0,00"_s);

@@ -105,6 +105,7 @@ THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Ot
     m_grid->setColumnReadOnly(u"SMS_ILETIM"_s);
     m_grid->setColumnReadOnly(u"SMS_ID"_s);
     m_grid->setFooterSummary(u"CuzdanAdiSoyadi"_s, DataGrid::SummaryKind::Count);
+    m_grid->setFooterFormat(u"CuzdanAdiSoyadi"_s, u"Gösterilen Toplam Kayıt: %1 Adet"_s);
     if (m_options.hideMoney)
         for (const QString &f : hatirlatmaMoneyColumns())
             m_grid->setColumnHidden(f, true);
