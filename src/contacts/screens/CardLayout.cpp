@@ -22,4 +22,9 @@ void CardLayout::place(const QString &caption, QWidget *field, bool wide)
         m_column = 0;
         ++m_row;
     }
+    // Spare height goes below the last row, so the fields stay together when the
+    // card has more room than they need (the offer before its lines show).
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        m_grid->setRowStretch(r, 0);
+    m_grid->setRowStretch(m_row + 1, 1);
 }
