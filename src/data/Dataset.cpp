@@ -632,13 +632,9 @@ bool Dataset::isModified() const
     for (int col = 0; col < int(m_fields.size()) && col < int(m_buffer.size()); ++col) {
         if (m_fields[col].kind != FieldKind::Data)
             continue;
-        const QVariant &now = m_buffer[col];
+        // Compared as shown: an empty text over NULL, or 5 over "5", is no change.
         const QVariant was = col < int(m_pristine.size()) ? m_pristine[col] : QVariant();
-        const bool nowEmpty = now.isNull() || !now.isValid() || (now.userType() == QMetaType::QString && now.toString().isEmpty());
-        const bool wasEmpty = was.isNull() || !was.isValid() || (was.userType() == QMetaType::QString && was.toString().isEmpty());
-        if (nowEmpty && wasEmpty)
-            continue;
-        if (nowEmpty != wasEmpty || displayText(now) != displayText(was))
+        if (displayText(m_buffer[col]) != displayText(was))
             return true;
     }
     return false;

@@ -291,19 +291,7 @@ private Q_SLOTS:
         SingleInstance::setTerminationHandler([] {});
         oturum().YazmaIzni = u"Yönetici"_s;
         oturum().GirisAdi = u"mudur"_s;
-        m_dm = new TDataModule1(this);
-        m_dm->setMessageSink(&m_sink);
-        m_dm->setSession(&oturum());
-        const TestDb::Params t = TestDb::params();
-        ConnectionParams p;
-        p.host = t.host;
-        p.port = t.port;
-        p.user = t.user;
-        p.password = t.password;
-        p.database = t.database;
-        QString error;
-        QVERIFY2(m_dm->connectDatabase(p, &error), qPrintable(error));
-        QVERIFY2(m_dm->prepareSchema(&error), qPrintable(error));
+        m_dm = TestDb::dataModule(this, m_db, &m_sink, &oturum());
         TestDb::signInAdministrator(m_dm);
 
         // A day's worth of data, so that every "Düzenle" has a row to open.
