@@ -1,5 +1,7 @@
 #include "generator/BenchMeasure.h"
 
+#include "generator/BenchConnection.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -139,4 +141,20 @@ double BenchMeasure::median(QList<double> v)
         return 0;
     const qsizetype n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int BenchMeasure::openDatabase(const QCommandLineParser &parser, QSqlDatabase *db, qint64 *serverPid)
+{
+    BenchConnection conn;
+    QString error;
+    if (!conn.read(parser, &error) || !BenchMeasure::serverPid(parser, serverPid, &error)) {
+        std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
+        return 2;
+    }
+    *db = conn.open(u"ZConnection1"_s, true, &error);
+    if (!db->isOpen()) {
+        std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -51,4 +52,9 @@ private:
 };
 
 double median(QList<double> v);
+
+// Reads the connection and server options and opens "ZConnection1" on the database.
+// On failure prints the Turkish message and returns the exit code (2 for a bad option,
+// 1 for no connection); 0 when `db` is open.
+int openDatabase(const QCommandLineParser &parser, QSqlDatabase *db, qint64 *serverPid);
 } // namespace BenchMeasure

@@ -62,18 +62,10 @@ int main(int argc, char *argv[])
     if (const int code = BenchMeasure::parseStrict(parser, app); code >= 0)
         return code;
 
-    BenchConnection conn;
-    QString error;
+    QSqlDatabase db;
     qint64 serverPid = 0;
-    if (!conn.read(parser, &error) || !BenchMeasure::serverPid(parser, &serverPid, &error)) {
-        std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
-        return 2;
-    }
-    QSqlDatabase db = conn.open(u"ZConnection1"_s, true, &error);
-    if (!db.isOpen()) {
-        std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (const int code = BenchMeasure::openDatabase(parser, &db, &serverPid); code != 0)
+        return code;
     const QString loadBefore = BenchMeasure::loadAverage();
     TDataModule1 module;
     module.useConnection(db.connectionName());

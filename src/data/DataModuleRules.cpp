@@ -99,7 +99,9 @@ void TDataModule1::attachTraineeRules()
     });
 
     ZQuery_Kursiyerler->addBeforePostHook([this](Dataset &d) {
-        if (!d.keepsDerivedValues())
+        // A row that has only the full name (an imported one) keeps it.
+        const bool hasParts = !d.text(u"CuzdanAdi"_s).isEmpty() || !d.text(u"CuzdanSoyadi"_s).isEmpty();
+        if (!d.keepsDerivedValues() && hasParts)
             d.setValue(u"CuzdanAdiSoyadi"_s, d.text(u"CuzdanAdi"_s) + u' ' + d.text(u"CuzdanSoyadi"_s));
 
         // The trainee's own group decides, whatever group row a screen shows.
@@ -434,8 +436,26 @@ void TDataModule1::attachOtherRules()
         return false;
     });
 
-    ZQuery_Evrak_Defteri->addNewRecordHook(
-        [this](Dataset &d) { d.setValue(u"gelen_giden"_s, session().EvrakYonu); });
+    // Under "Tümü" a new row has no direction yet: the user types it, and a row
+    // saved without one would belong to neither book.
+    ZQuery_Evrak_Defteri->addNewRecordHook([this](Dataset &d) {
+        const QString yon = session().EvrakYonu;
+        d.setValue(u"gelen_giden"_s, yon == u"Gelen"_s || yon == u"Giden"_s ? yon : QString());
+    });
+    ZQuery_Evrak_Defteri->addBeforePostHook([this](Dataset &d) {
+        const QString yon = d.text(u"gelen_giden"_s).trimmed();
+        for (const QString &v : {u"Gelen"_s, u"Giden"_s}) {
+            if (yon.compare(v, Qt::CaseInsensitive) == 0) {
+                if (yon != v)
+                    d.setValue(u"gelen_giden"_s, v);
+                return true;
+            }
+        }
+        messageSink()->message(u"Evrakın Gelen mi Giden mi olduğunu yazınız (Gelen - Giden: \"Gelen\" ya da "
+                               u"\"Giden\")."_s,
+                               QString(), MessageSink::Icon::Warning);
+        return false;
+    });
 
     ZQueryAdaylar->addNewRecordHook([this](Dataset &d) {
         d.setValue(u"Kayit_Tarihi"_s, QDate::currentDate());

@@ -71,6 +71,10 @@ QString label(const QStringList &tables, QStringView column);
 // splitting a surrogate pair); null and non-text values pass unchanged.
 QVariant fitToColumn(const ColumnDef &column, const QVariant &value);
 
+// The program definitions (`sys_var`) made at set-up when missing, with their starting
+// values; a row already there keeps its value.
+QList<std::pair<QString, QString>> definitionRows();
+
 // Backtick-quoted identifier; only names from this definition are ever quoted.
 QString quote(QStringView identifier);
 // Name of an index, derived from its columns ("ix_GrupKayitNo", "ux_id").

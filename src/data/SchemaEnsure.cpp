@@ -201,8 +201,8 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
             const bool character = have->dataType == u"varchar"_s || have->dataType == u"char"_s;
             const bool recollate = c.binary && character && have->collation != u"utf8mb4_bin"_s;
             if (recollate) {
-                QString sql = u"MODIFY COLUMN %1 VARCHAR(%2) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"_s.arg(
-                    quote(have->name))
+                QString sql = u"MODIFY COLUMN %1 VARCHAR(%2) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"_s
+                                  .arg(quote(have->name))
                                   .arg(std::max<qint64>(have->maxLength, c.length));
                 sql += have->nullable ? u" NULL"_s : u" NOT NULL"_s;
                 if (!have->defaultValue.isNull())
@@ -242,7 +242,8 @@ bool Ensurer::upgrade(const TableDef &def, const ExistingTable &t)
     // Rows may need mending between new columns and new unique keys (an old table
     // without the key column, duplicates a unique key would refuse).
     if (SchemaSteps::pending(def.name, m_storedVersion)) {
-        if (!clauses.isEmpty() && !exec(u"ALTER TABLE %1\n  %2"_s.arg(quote(t.name), clauses.join(u",\n  "_s))))
+        if (!clauses.isEmpty() &&
+            !exec(u"ALTER TABLE %1\n  %2"_s.arg(quote(t.name), clauses.join(u",\n  "_s))))
             return false;
         clauses.clear();
         if (!runSteps(def.name))
@@ -348,7 +349,19 @@ bool Ensurer::seed()
                     params))
             return false;
     }
-    return true;
+
+    // Without its rows a new database leaves the definitions screen nothing to edit.
+    QStringList defRows;
+    QVariantList defParams;
+    for (const auto &[name, value] : definitionRows()) {
+        defRows << u"(?, ?)"_s;
+        defParams << name << value;
+    }
+    QSqlQuery defs(m_db);
+    return select(defs,
+                  u"INSERT IGNORE INTO %1 (`sys_name`, `sys_value`) VALUES %2"_s.arg(
+                      quote(actualName(u"sys_var"_s)), defRows.join(u", "_s)),
+                  defParams);
 }
 
 bool Ensurer::recordVersion()

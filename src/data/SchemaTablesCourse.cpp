@@ -218,3 +218,51 @@ QList<TableDef> course()
 }
 
 } // namespace SchemaTables
+
+namespace Schema {
+
+QList<std::pair<QString, QString>> definitionRows()
+{
+    QList<std::pair<QString, QString>> rows;
+    for (const QString &name : {u"TANIM_DEFAULT_UPDATE_URL"_s,
+                                u"TANIM_GUNCELLEME_DOSYASI"_s,
+                                u"TANIM_INDIRILECEK_EXE_ADI"_s,
+                                u"TANIM_GUNCELLEME_EXE_DOSYASI"_s,
+                                u"TANIM_GUNCELLEME_OTOMATIK_YAPILSIN_MI"_s,
+                                u"TANIM_VERSION_INTEGER"_s,
+                                u"TANIM_VERSION_UPDATE_TARIHI"_s,
+                                u"TANIM_KDV_1"_s,
+                                u"TANIM_KDV_2"_s,
+                                u"TANIM_MAKBUZ_NUMARASI"_s,
+                                u"TANIM_MERKEZ_DEPO_ADI"_s,
+                                u"TANIM_VARSAYILAN_DEPO"_s,
+                                u"TANIM_VARSAYILAN_TESLIM_DURUMU"_s,
+                                u"TANIM_MSN_ACILISTA_OTOMATIK_ACILSIN"_s,
+                                u"TANIM_DAGITICIYA_OTOMATIK_SMS_MESAJI_GONDER"_s,
+                                u"TANIM_DAGITICIYA_OTOMATIK_MSN_MESAJI_GONDER"_s,
+                                u"TANIM_sms_gonderim_url"_s,
+                                u"TANIM_sms_usercode"_s,
+                                u"TANIM_sms_password"_s,
+                                u"TANIM_sms_company"_s,
+                                u"TANIM_sms_msgheader"_s,
+                                u"TANIM_sms_msg"_s,
+                                u"TANIM_sms_adet"_s,
+                                u"TANIM_sms_hitap_cumlesi"_s,
+                                u"TANIM_sms_kaynaksms_sorgu_adresi"_s,
+                                u"TANIM_sms_toplusms_sorgu_adresi"_s,
+                                u"TANIM_BAKIM_SIFRESI"_s,
+                                u"TANIM_LINK_ANASAYFA"_s,
+                                u"TANIM_LINK_PROGRAMLAR"_s,
+                                u"TANIM_LINK_INDIRME"_s,
+                                u"TANIM_LINK_ILETISIM"_s,
+                                u"TANIM_WEB_KULLANICI_MAIL_DOMAINI"_s}) {
+        // The installed version counts as the program's own until an update writes another.
+        const QString value = name == u"TANIM_sms_adet"_s          ? u"0"_s
+                              : name == u"TANIM_VERSION_INTEGER"_s ? u"8.2"_s
+                                                                   : u""_s; // empty, not NULL
+        rows.append({name, value});
+    }
+    return rows;
+}
+
+} // namespace Schema

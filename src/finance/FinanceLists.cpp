@@ -50,6 +50,42 @@ bool openCashOfDay(TDataModule1 &dm, const QDate &day)
     return c->open();
 }
 
+bool openCashView(TDataModule1 &dm, CashView view, const QDate &today)
+{
+    Dataset *c = dm.ZQuery_Kasa;
+    const QString canli = u"COALESCE(SilindiMi, '') <> 'Evet'"_s;
+    const QString gunun = u"tarih = :bugun AND "_s;
+    const QString tipi = u"odeme_tipi = :tip AND "_s;
+    QString tip;
+    switch (view) {
+    case CashView::Bugun:
+        c->setSql(u"SELECT * from kasa WHERE "_s + gunun + canli);
+        break;
+    case CashView::Tumu:
+        c->setSql(u"SELECT * from kasa WHERE "_s + canli + u" ORDER BY tarih, saat DESC"_s);
+        break;
+    case CashView::BugunNakit:
+        tip = u"Nakit"_s;
+        break;
+    case CashView::BugunKrediKarti:
+        tip = u"Kredi Kartı"_s;
+        break;
+    case CashView::BugunVeresiye:
+        tip = u"Veresiye"_s;
+        break;
+    case CashView::Silinen:
+        c->setSql(u"SELECT * from kasa WHERE SilindiMi = 'Evet' ORDER BY tarih, saat DESC"_s);
+        break;
+    }
+    if (!tip.isEmpty()) {
+        c->setSql(u"SELECT * from kasa WHERE "_s + gunun + tipi + canli);
+        c->setParam(u"tip"_s, tip);
+    }
+    if (view != CashView::Tumu && view != CashView::Silinen)
+        c->setParam(u"bugun"_s, today.toString(u"yyyy-MM-dd"_s));
+    return c->open();
+}
+
 bool openCashOfTrainee(TDataModule1 &dm, const QVariant &traineeId)
 {
     Dataset *c = dm.ZQuery_Kasa;

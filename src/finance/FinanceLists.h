@@ -22,6 +22,10 @@ bool openPaymentTypes(TDataModule1 &dm);
 bool openCompanies(TDataModule1 &dm);
 // `ZQuery_Kasa`: the live cash rows of a day, latest first.
 bool openCashOfDay(TDataModule1 &dm, const QDate &day);
+// The lists of "Kasa Gösterimi".
+enum class CashView { Bugun, Tumu, BugunNakit, BugunKrediKarti, BugunVeresiye, Silinen };
+// `ZQuery_Kasa`: one of the lists above; "today" is passed in.
+bool openCashView(TDataModule1 &dm, CashView view, const QDate &today);
 // `ZQuery_Kasa`: the live cash rows of a trainee, latest first.
 bool openCashOfTrainee(TDataModule1 &dm, const QVariant &traineeId);
 // `ZQuery_Kasa`: one cash row.

@@ -43,6 +43,23 @@ std::optional<int> Kasa::ekle(QSqlDatabase db, const YeniKasa &k, QString *error
     return q.lastInsertId().toInt();
 }
 
+std::optional<int> Kasa::devirEkle(QSqlDatabase db, const QString &aciklama, Money devir,
+                                   const QString &kullanici, QString *error)
+{
+    QSqlQuery q(db);
+    q.prepare(u"INSERT INTO kasa (tarih, saat, cari_kodu, islem_tipi, islem_aciklamasi, giris_tutari, "
+              "cikis_tutari, devir_miktar, odeme_tipi, SilindiMi, Ekleyen_Kullanici) "
+              "VALUES (?, ?, '', 'Kasa Devir', ?, 0, 0, ?, 'Nakit', 'Hayır', ?)"_s);
+    q.addBindValue(QDate::currentDate());
+    q.addBindValue(QTime::currentTime());
+    q.addBindValue(fit(u"islem_aciklamasi", aciklama));
+    q.addBindValue(devir.toVariant());
+    q.addBindValue(fit(u"Ekleyen_Kullanici", kullanici));
+    if (!Transaction::exec(q, error))
+        return std::nullopt;
+    return q.lastInsertId().toInt();
+}
+
 bool Kasa::girisiDuzelt(QSqlDatabase db, int id, const YeniKasa &k, QString *error)
 {
     QSqlQuery q(db);

@@ -32,6 +32,10 @@ public:
     // Rewrites a cash-in row with a payment's new date, amount and kinds (only
     // `tarih`, `giris`, `odemeTipi`, `odemeTuru` and `aciklama` are read).
     static bool girisiDuzelt(QSqlDatabase db, int id, const YeniKasa &k, QString *error);
+    // A carry-over record ("Kasa Devir"): no money moves, the till's amount is kept
+    // as `devir_miktar`. Stamped with the current date and time; its id.
+    static std::optional<int> devirEkle(QSqlDatabase db, const QString &aciklama, Money devir,
+                                        const QString &kullanici, QString *error);
     // Marks a row deleted; rows are never removed, they are the register's history.
     static bool silindiYap(QSqlDatabase db, int id, QString *error);
     // Locks a row for the caller's transaction. Empty when there is no such row (or

@@ -104,7 +104,7 @@ QList<CommandDef> build()
 
     // Tanımlar
     const QString grupTanimlari = u"Grup Tanımları"_s;
-    l << cmd(Cmd::KurumBilgileri, u"Kurum Genel Bilgileri"_s, tanimlar, tanimlar, "configure", false, A::Trainee)
+    l << cmd(Cmd::KurumBilgileri, u"Kurum Genel Bilgileri"_s, tanimlar, tanimlar, "configure", true, A::Trainee)
       << cmd(Cmd::Kullanicilar, u"Kullanıcı Tanımları"_s, tanimlar, tanimlar, "system-users", true)
       << cmd(Cmd::GrupKartlari, u"Grup Kartları"_s, tanimlar, tanimlar, "view-group", false, A::Trainee)
       << cmd(Cmd::Ogretmenler, u"Öğretmen Tanımları"_s, tanimlar, tanimlar, "user-identity", false, A::Trainee)

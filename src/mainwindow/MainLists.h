@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TDataModule1;
 
@@ -9,5 +11,21 @@ class TDataModule1;
 
 // `ZQuery_Kurum`: the institution's row.
 bool openInstitution(TDataModule1 &dm);
-// `ZQuery_Evrak_Defteri`: the document register of one direction ("Gelen", "Giden").
+
+// `ZQuery_Evrak_Defteri`: the document register of one direction ("Gelen", "Giden"),
+// every row for "Tümü".
 bool openDocumentRegister(TDataModule1 &dm, const QString &direction);
+// The register rows of one day, of the direction unless it is "Tümü".
+bool openDocumentRegisterOfDay(TDataModule1 &dm, const QDate &day, const QString &direction);
+
+// The register's search: like the cash search, a column chosen from a fixed list
+// and a value (or, for "Tarih", two dates), within the direction shown.
+namespace DocumentSearch {
+enum class Match { Icinde, Baslayan, Aynen };
+QStringList columns();
+// The searched column of `evrak_defteri`; empty for anything not in the list.
+QString column(const QString &choice);
+bool isDate(const QString &choice);
+bool run(TDataModule1 &dm, const QString &choice, const QString &value, Match mode, const QDate &from,
+         const QDate &to, const QString &direction);
+} // namespace DocumentSearch

@@ -118,14 +118,15 @@ std::optional<QString> Secret::reveal() const
     return text;
 }
 
-bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain, QString *error)
+std::optional<QString> protectPassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain,
+                                       QString *error)
 {
     smsSetError(error, QString());
     if (plain.isEmpty())
-        return dm.setSysVar(QString::fromLatin1(PasswordName), QString());
+        return QString();
     if (!smsSodiumReady()) {
         smsSetError(error, u"Şifreleme kitaplığı başlatılamadı."_s);
-        return false;
+        return std::nullopt;
     }
     QString salt = dm.sysVar(QString::fromLatin1(SaltName));
     if (!QByteArray::fromBase64Encoding(salt.toLatin1(), QByteArray::AbortOnBase64DecodingErrors) ||
@@ -135,13 +136,13 @@ bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &p
         salt = QString::fromLatin1(raw.toBase64());
         if (!dm.setSysVar(QString::fromLatin1(SaltName), salt)) {
             smsSetError(error, u"SMS şifresinin anahtarı kaydedilemedi."_s);
-            return false;
+            return std::nullopt;
         }
     }
     std::optional<QByteArray> key = smsKey(dbPassword, salt);
     if (!key) {
         smsSetError(error, u"SMS şifresinin anahtarı üretilemedi."_s);
-        return false;
+        return std::nullopt;
     }
     QByteArray message = plain.toUtf8();
     QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
@@ -154,11 +155,21 @@ bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &p
     sodium_memzero(message.data(), message.size());
     sodium_memzero(key->data(), key->size());
     const QString stored = protectedPrefix() + QString::fromLatin1(box.toBase64());
+    // Cut to the column's length it could never be opened again.
     if (stored.size() > 250) {
-        smsSetError(error, u"SMS şifresi çok uzun."_s);
-        return false;
+        smsSetError(error, u"SMS şifresi çok uzun: korunmuş hali 250 karaktere sığmıyor. "
+                           u"Daha kısa bir şifre girin."_s);
+        return std::nullopt;
     }
-    if (!dm.setSysVar(QString::fromLatin1(PasswordName), stored)) {
+    return stored;
+}
+
+bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain, QString *error)
+{
+    const std::optional<QString> stored = protectPassword(dm, dbPassword, plain, error);
+    if (!stored)
+        return false;
+    if (!dm.setSysVar(QString::fromLatin1(PasswordName), *stored)) {
         smsSetError(error, u"SMS şifresi kaydedilemedi."_s);
         return false;
     }

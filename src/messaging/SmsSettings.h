@@ -41,8 +41,13 @@ private:
 QString protectedPrefix();
 QString undecryptableText();
 
-// Stores the SMS password protected by a key derived from the database account's
-// password and a salt kept in `sys_var` (made on first use). False with *error.
+// The SMS password in the form kept in `sys_var`: protected by a key derived from the
+// database account's password and a salt kept in `sys_var` (made on first use). An
+// empty password stays empty. Nullopt with *error, also when the form would not fit
+// `sys_value`.
+std::optional<QString> protectPassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain,
+                                       QString *error = nullptr);
+// Stores the SMS password in that form. False with *error.
 bool storePassword(TDataModule1 &dm, const QString &dbPassword, const QString &plain,
                    QString *error = nullptr);
 

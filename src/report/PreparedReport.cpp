@@ -7,6 +7,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +69,9 @@ void PreparedReport::layout()
         m_body->setImages(m_images);
         m_body->setDefaultFont(m_setup.font());
         m_body->setHtml(m_bodyHtml);
+        // Keeps the shaped lines: else every page shapes its text again to paint it.
+        for (QTextBlock b = m_body->begin(); b.isValid(); b = b.next())
+            b.layout()->setCacheEnabled(true);
         m_body->setPageSize(QSizeF(m_content.width(), m_bodyHeight));
     }
     m_laidOut = true;
@@ -131,13 +136,22 @@ void PreparedReport::paintCards(QPainter &painter, int index) const
     }
 }
 
-std::unique_ptr<ReportDocument> PreparedReport::sectionDocument(const QString &html, int index) const
+namespace {
+
+QString fillPageMarks(const QString &html, int number, int count)
 {
     QString text = html;
-    // Wide enough for the real numbers when measuring before the count is known.
-    const int count = m_laidOut ? pageCount() : 999;
-    text.replace(QChar(ReportExpander::PageNumberMark), QString::number(m_laidOut ? index + 1 : 999));
+    text.replace(QChar(ReportExpander::PageNumberMark), QString::number(number));
     text.replace(QChar(ReportExpander::PageCountMark), QString::number(count));
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<ReportDocument> PreparedReport::sectionDocument(const QString &html, int index) const
+{
+    // Wide enough for the real numbers when measuring before the count is known.
+    const QString text = m_laidOut ? fillPageMarks(html, index + 1, pageCount()) : fillPageMarks(html, 999, 999);
     auto doc = std::make_unique<ReportDocument>();
     doc->setImages(m_images);
     doc->setDefaultFont(m_setup.font());
@@ -145,6 +159,17 @@ std::unique_ptr<ReportDocument> PreparedReport::sectionDocument(const QString &h
     doc->setHtml(text);
     doc->setTextWidth(m_content.width());
     return doc;
+}
+
+const ReportDocument &PreparedReport::pageSection(int which, const QString &html, int index) const
+{
+    SectionCache &cache = m_sectionCache[which];
+    const QString text = fillPageMarks(html, index + 1, pageCount());
+    if (!cache.doc || cache.text != text) {
+        cache.doc = sectionDocument(html, index);
+        cache.text = text;
+    }
+    return *cache.doc;
 }
 
 int PreparedReport::pageCount() const
@@ -173,17 +198,17 @@ void PreparedReport::paintPage(QPainter &painter, int index) const
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const double width = m_content.width();
 
-    const auto drawSection = [&](const QString &html, double top, double height) {
-        auto doc = sectionDocument(html, index);
+    const auto drawSection = [&](int which, const QString &html, double top, double height) {
+        const ReportDocument &doc = pageSection(which, html, index);
         painter.save();
         painter.translate(m_content.left(), top);
         ctx.clip = QRectF(0, 0, width, height);
         painter.setClipRect(ctx.clip);
-        doc->documentLayout()->draw(&painter, ctx);
+        doc.documentLayout()->draw(&painter, ctx);
         painter.restore();
     };
     if (m_headerHeight > 0)
-        drawSection(m_header, m_content.top(), m_headerHeight);
+        drawSection(0, m_header, m_content.top(), m_headerHeight);
 
     if (isCardSheet()) {
         paintCards(painter, index);
@@ -197,7 +222,7 @@ void PreparedReport::paintPage(QPainter &painter, int index) const
     }
 
     if (m_footerHeight > 0)
-        drawSection(m_footer, m_content.bottom() - m_footerHeight, m_footerHeight);
+        drawSection(1, m_footer, m_content.bottom() - m_footerHeight, m_footerHeight);
     painter.restore();
 }
 

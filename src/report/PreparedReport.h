@@ -39,6 +39,7 @@ public:
 
 private:
     std::unique_ptr<ReportDocument> sectionDocument(const QString &html, int index) const;
+    const ReportDocument &pageSection(int which, const QString &html, int index) const;
     void layout();
     void layoutCards();
     bool isCardSheet() const { return m_setup.cardSizeMm().has_value(); }
@@ -64,4 +65,12 @@ private:
     int m_cardColumns = 1;
     int m_cardRows = 1;
     QStringList m_warnings;
+    // The last laid-out page header and footer with their filled text: without a page
+    // number in them every page paints the same one.
+    struct SectionCache
+    {
+        QString text;
+        std::shared_ptr<ReportDocument> doc;
+    };
+    mutable SectionCache m_sectionCache[2];
 };

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 using namespace Qt::StringLiterals;
 
@@ -127,6 +129,7 @@ QString ReportExpander::expand(const QString &body, QStringList *cards)
         if (!ds)
             continue;
         const QList<Token> tokens = parse(content);
+        decodeBandPhotos(tokens, *ds);
         const int rows = ds->rowCount();
         for (int r = 0; r < rows; ++r) {
             const QString row = render(tokens, Row{ds, r, r + 1}, false);
@@ -403,17 +406,65 @@ QString ReportExpander::imageTag(const Token &t, const Row &row)
             return {};
         }
         const QVariant v = ds->value(ds == row.dataset ? row.row : ds->currentRow(), column);
-        QImage image;
-        if (v.metaType().id() == QMetaType::QImage)
-            image = v.value<QImage>();
-        else if (v.metaType().id() == QMetaType::QByteArray)
-            image.loadFromData(v.toByteArray());
+        if (v.metaType().id() == QMetaType::QImage) {
+            const QImage image = v.value<QImage>();
+            if (!image.isNull())
+                key = addImage(image);
+        } else if (v.metaType().id() == QMetaType::QByteArray) {
+            key = photoKey(v.toByteArray());
+        }
         // No photo, or bytes that are no picture: nothing is printed.
-        if (image.isNull())
+        if (key.isEmpty())
             return {};
-        key = addImage(image);
     }
     return u"<img src=\"%1\"%2>"_s.arg(key, t.imageAttrs);
+}
+
+QString ReportExpander::photoKey(const QByteArray &bytes)
+{
+    if (const auto it = m_photoKeys.constFind(bytes); it != m_photoKeys.constEnd())
+        return *it;
+    const QImage image = QImage::fromData(bytes);
+    const QString key = image.isNull() ? QString() : addImage(image);
+    m_photoKeys.insert(bytes, key);
+    return key;
+}
+
+// Decoding is most of the work of a band with a photo a row; done on every core
+// before the rows are written, in row order, so the keys come out as one by one.
+void ReportExpander::decodeBandPhotos(const QList<Token> &tokens, const ReportDataset &ds)
+{
+    QList<int> columns;
+    for (const Token &t : tokens) {
+        if (t.kind == Kind::Image && t.imageKey.isEmpty() &&
+            ds.userName().compare(t.dataset, Qt::CaseInsensitive) == 0) {
+            const int column = ds.column(t.field);
+            if (column >= 0)
+                columns.append(column);
+        }
+    }
+    if (columns.isEmpty())
+        return;
+    QList<QByteArray> pending;
+    QSet<QByteArray> seen;
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        for (const int c : std::as_const(columns)) {
+            const QVariant v = ds.value(r, c);
+            if (v.metaType().id() != QMetaType::QByteArray)
+                continue;
+            const QByteArray bytes = v.toByteArray();
+            if (!m_photoKeys.contains(bytes) && !seen.contains(bytes)) {
+                seen.insert(bytes);
+                pending.append(bytes);
+            }
+        }
+    }
+    if (pending.size() < 2)
+        return;
+    const QList<QImage> images = QtConcurrent::blockingMapped(
+        pending, [](const QByteArray &bytes) { return QImage::fromData(bytes); });
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        m_photoKeys.insert(pending.at(i), images.at(i).isNull() ? QString() : addImage(images.at(i)));
 }
 
 Money ReportExpander::sum(const QString &datasetName, const QString &field)

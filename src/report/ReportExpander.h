@@ -75,6 +75,8 @@ private:
     QString render(const QList<Token> &tokens, const Row &row, bool pageSection);
     QString fieldValue(const Token &t, const Row &row);
     QString imageTag(const Token &t, const Row &row);
+    QString photoKey(const QByteArray &bytes);
+    void decodeBandPhotos(const QList<Token> &tokens, const ReportDataset &ds);
     ReportDataset *dataset(const QString &name);
     Money sum(const QString &datasetName, const QString &field);
     QString addImage(const QImage &image);
@@ -84,6 +86,9 @@ private:
     QString m_folder;
     QHash<QString, QImage> m_images;
     QHash<QString, QString> m_fileImages; // file name -> resource key
+    // Picture bytes of a field -> resource key, empty when they are no picture; the
+    // same photo on many rows is decoded and embedded once.
+    QHash<QByteArray, QString> m_photoKeys;
     QHash<QString, Money> m_sums;
     QStringList m_warnings;
 };

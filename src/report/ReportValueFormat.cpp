@@ -46,6 +46,9 @@ QDateTime toDateTime(const QVariant &value)
         dt = QDate::fromString(text, Qt::ISODate).startOfDay();
     if (!dt.isValid())
         dt = QDate::fromString(text, u"dd.MM.yyyy"_s).startOfDay();
+    // a TIME column can come as its text, "14:30:00"
+    if (!dt.isValid() && QTime::fromString(text, Qt::ISODate).isValid())
+        dt = QDateTime(QDate(2000, 1, 1), QTime::fromString(text, Qt::ISODate));
     return dt;
 }
 

@@ -26,6 +26,15 @@ void FileDownloader::start(const QString &url, const QString &localPath)
     m_announced = -1;
     m_error.clear();
     delete m_file;
+    m_file = nullptr;
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != u"http"_s && scheme != u"https"_s)) {
+        m_error = u"Geçersiz adres: "_s + url;
+        m_done = true;
+        Q_EMIT finished(false);
+        return;
+    }
     QDir().mkpath(QFileInfo(localPath).absolutePath());
     m_file = new QSaveFile(localPath);
     if (!m_file->open(QIODevice::WriteOnly)) {
@@ -34,7 +43,7 @@ void FileDownloader::start(const QString &url, const QString &localPath)
         Q_EMIT finished(false);
         return;
     }
-    QNetworkRequest req{QUrl(url)};
+    QNetworkRequest req{address};
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     req.setTransferTimeout(30000);
     m_reply = m_nam->get(req);
@@ -47,8 +56,16 @@ void FileDownloader::start(const QString &url, const QString &localPath)
     connect(m_reply, &QNetworkReply::finished, this, &FileDownloader::onFinished);
 }
 
+void FileDownloader::abort()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
 void FileDownloader::onReadyRead()
 {
+    if (!m_reply->isOpen())
+        return; // aborted: nothing more to read
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
     m_file->write(chunk);

@@ -18,7 +18,10 @@ public:
     explicit FileDownloader(QObject *parent = nullptr);
     ~FileDownloader() override;
 
+    // Only http and https addresses are fetched; certificate errors are never ignored.
     void start(const QString &url, const QString &localPath);
+    // Stops a running transfer; it ends as failed and leaves no file.
+    void abort();
     bool isRunning() const { return m_reply; }
     // Runs the event loop until the download ends; true on success.
     bool wait();

@@ -5,8 +5,23 @@
 
 namespace InternetCheck {
 
+namespace {
+std::function<bool()> &internetCheckOverride()
+{
+    static std::function<bool()> answer;
+    return answer;
+}
+} // namespace
+
+void setOverride(std::function<bool()> answer)
+{
+    internetCheckOverride() = std::move(answer);
+}
+
 bool available()
 {
+    if (internetCheckOverride())
+        return internetCheckOverride()();
     if (QNetworkInformation::loadDefaultBackend()) {
         if (QNetworkInformation *info = QNetworkInformation::instance()) {
             const auto r = info->reachability();

@@ -7,18 +7,23 @@
 #include "ui/GridGroupModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPersistentModelIndex>
 #include <QScopedValueRollback>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,10 +36,9 @@ public:
     // The open editor's text into the dataset, then the editor closed.
     bool commitAndClose(QWidget *editor)
     {
-        auto *line = qobject_cast<QLineEdit *>(editor);
         const QModelIndex index = m_grid->m_view->currentIndex();
-        const bool taken = !line || m_grid->setCellText(m_grid->datasetRowAt(index),
-                                                        m_grid->fieldAt(index.column()), line->text());
+        const std::optional<QString> text = editorText(editor);
+        const bool taken = !text || m_grid->commitCellText(index, *text);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
         return taken;
     }
@@ -48,24 +52,78 @@ public:
         return s;
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
     {
-        auto *editor = new QLineEdit(parent);
-        editor->setFrame(false);
+        const DataGrid::CellEditor how =
+            m_grid->cellEditor(m_grid->datasetRowAt(index), m_grid->fieldAt(index.column()));
+        QWidget *editor = nullptr;
+        switch (how.kind) {
+        case DataGrid::CellEditor::Kind::Memo: {
+            // Several lines do not fit a row: the text is edited in a box of its own.
+            const QPersistentModelIndex at(index);
+            QTimer::singleShot(0, m_grid, [grid = m_grid, at] {
+                if (at.isValid())
+                    grid->editMemo(at);
+            });
+            return nullptr;
+        }
+        case DataGrid::CellEditor::Kind::Choices: {
+            auto *box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->addItems(how.items);
+            editor = box;
+            break;
+        }
+        case DataGrid::CellEditor::Kind::Password: {
+            auto *line = new QLineEdit(parent);
+            line->setEchoMode(QLineEdit::Password);
+            line->setFrame(false);
+            editor = line;
+            break;
+        }
+        case DataGrid::CellEditor::Kind::Text: {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            editor = line;
+            break;
+        }
+        }
         m_grid->m_openEditor = editor;
         return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->setText(index.data(Qt::DisplayRole).toString());
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->setCurrentText(index.data(Qt::DisplayRole).toString());
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            // A password box starts empty: the stored value is never shown.
+            if (line->echoMode() != QLineEdit::Password)
+                line->setText(index.data(Qt::DisplayRole).toString());
+        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            m_grid->setCellText(m_grid->datasetRowAt(index), m_grid->fieldAt(index.column()), line->text());
+        if (const std::optional<QString> text = editorText(editor))
+            m_grid->commitCellText(index, *text);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto button = m_grid->m_cellButtons.constFind(DataGrid::keyOf(m_grid->fieldAt(index.column())));
+        if (button == m_grid->m_cellButtons.constEnd() || m_grid->datasetRowAt(index) < 0)
+            return;
+        QStyleOptionButton b;
+        b.initFrom(m_grid->m_view->viewport());
+        b.rect = m_grid->cellButtonRectOf(option.rect, *button);
+        b.text = *button;
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &b, painter, option.widget);
     }
 
 protected:
@@ -77,11 +135,29 @@ protected:
             option->checkState = m_grid->isChecked(index) ? Qt::Checked : Qt::Unchecked;
             option->text.clear();
         }
+        if (!option->text.isEmpty() && !m_grid->m_cellEditors.isEmpty())
+            option->text =
+                m_grid->cellDisplayText(m_grid->datasetRowAt(index), m_grid->fieldAt(index.column()));
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
+        if ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress ||
+             event->type() == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+            m_grid->cellButtonHit(index, static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            // The button takes its own clicks: they neither open an editor nor count twice.
+            if (event->type() == QEvent::MouseButtonRelease) {
+                const int row = m_grid->datasetRowAt(index);
+                Dataset *d = m_grid->m_dataset;
+                if (d->currentRow() != row)
+                    d->setCurrentRow(row);
+                if (d->currentRow() == row)
+                    Q_EMIT m_grid->cellButtonClicked(row, m_grid->fieldAt(index.column()));
+            }
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonRelease && m_grid->isEditable() &&
             m_grid->isCheckColumn(index.column()) && m_grid->datasetRowAt(index) >= 0) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -103,9 +179,10 @@ protected:
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Q_EMIT commitData(editor);
-                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-                m_grid->moveToNextCell();
+                // A refused value keeps the cursor on its cell, so the next cell is not opened
+                // while the refusal is told.
+                if (commitAndClose(editor))
+                    m_grid->moveToNextCell();
                 return true;
             }
         }
@@ -113,6 +190,16 @@ protected:
     }
 
 private:
+    // The text an editor holds; nothing for a widget that is not ours.
+    static std::optional<QString> editorText(QWidget *editor)
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor))
+            return box->currentText();
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            return line->text();
+        return std::nullopt;
+    }
+
     DataGrid *m_grid;
 };
 
@@ -622,7 +709,15 @@ void DataGrid::updateFooter()
             const int c = columnOf(s.first);
             if (c < 0)
                 continue;
-            texts.insert(c, footerTextOf(c, s.second));
+            const QString text = footerTextOf(c, s.second);
+            texts.insert(c, text);
+            // An automatic column grows to show its whole footer, as it grows for its rows.
+            QHeaderView *h = m_view->header();
+            const int need = m_footer->fontMetrics().horizontalAdvance(text) + 12;
+            if (m_autoWidths.contains(keyOf(s.first)) && !h->isSectionHidden(c) && h->sectionSize(c) < need) {
+                const QScopedValueRollback guard(m_applying, true);
+                h->resizeSection(c, need);
+            }
             const QMetaType t = m_dataset->fields().at(c).type;
             right.insert(c, s.second == SummaryKind::Count || ColumnSummary::appliesTo(SummaryKind::Sum, t));
         }

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class GridFilterProxy;
 class GridFilterRow;
@@ -112,6 +113,8 @@ public:
     bool isColumnEditable(const QString &field) const;
     // Enter past the last cell of the last row appends a row.
     void setAppendOnEnter(bool append) { m_appendOnEnter = append; }
+    // Off: cells are edited but rows are neither added nor deleted (Insert, Ctrl+Delete).
+    void setRowsAddable(bool allowed) { m_rowsAddable = allowed; }
     // A column shown and edited as a check box (click or Space): `on` when ticked.
     void setCheckBoxColumn(const QString &field, const QVariant &on, const QVariant &off);
     // Appends a row and opens the editor on its first editable column.
@@ -128,6 +131,38 @@ public:
     // Field of the cell that has the focus; empty when none.
     QString currentField() const;
 
+    // How a cell of a column is edited, decided per row (a definition row may take a
+    // list where the next takes free text).
+    struct CellEditor
+    {
+        enum class Kind {
+            Text,     // a line
+            Choices,  // a drop-down of `items`; with `listOnly` nothing else is taken
+            Password, // shown as a mask, typed hidden; an empty box keeps the value
+            Memo,     // several lines, in a box of its own over the grid
+        };
+        Kind kind = Kind::Text;
+        QStringList items;
+        bool listOnly = false;
+    };
+    using CellEditorProvider = std::function<CellEditor(int datasetRow)>;
+    void setCellEditor(const QString &field, CellEditorProvider provider);
+    CellEditor cellEditor(int datasetRow, const QString &field) const;
+    // What a password cell shows for a stored value, whatever its length.
+    static QString maskText();
+    // A cell's text as the grid shows it (a password cell's mask included).
+    QString cellDisplayText(int datasetRow, const QString &field) const;
+    // Said when a list-only cell is given a value that is not on its list.
+    static QString notOnListText();
+
+    // A small button at the right end of each cell of the column; a click on it makes
+    // that row current and emits cellButtonClicked. Works in read-only grids too.
+    void setCellButton(const QString &field, const QString &text = QStringLiteral("..."));
+    bool hasCellButton(const QString &field) const;
+    QString cellButtonText(const QString &field) const;
+    // Where the button of a cell is drawn, in viewport coordinates (tests, clicks).
+    QRect cellButtonRect(int datasetRow, const QString &field) const;
+
     // Context menus of the header and the footer (built fresh for each use).
     QMenu *createHeaderMenu(const QString &field, QWidget *parent);
     QMenu *createFooterMenu(const QString &field, QWidget *parent);
@@ -141,6 +176,8 @@ Q_SIGNALS:
     void cellEdited(int datasetRow, const QString &field);
     // The focused cell moved to another column (editable grids).
     void currentFieldChanged(const QString &field);
+    // The button of a cell (setCellButton) was clicked.
+    void cellButtonClicked(int datasetRow, const QString &field);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -181,6 +218,10 @@ private:
     void moveToNextCell();
     bool openEditor(const QModelIndex &viewIndex);
     QList<int> editableColumnsInViewOrder() const;
+    bool commitCellText(const QModelIndex &viewIndex, const QString &text);
+    void editMemo(const QModelIndex &viewIndex);
+    bool cellButtonHit(const QModelIndex &viewIndex, const QPoint &pos) const;
+    QRect cellButtonRectOf(const QRect &cell, const QString &text) const;
 
     QPointer<Dataset> m_dataset;
     QList<QMetaObject::Connection> m_datasetConnections;
@@ -211,6 +252,7 @@ private:
 
     bool m_editable = false;
     bool m_appendOnEnter = false;
+    bool m_rowsAddable = true;
     QSet<QString> m_readOnly;
     struct CheckValues
     {
@@ -219,6 +261,8 @@ private:
     };
     QHash<QString, CheckValues> m_checkColumns;
     QString m_deleteQuestion;
+    QHash<QString, CellEditorProvider> m_cellEditors;
+    QHash<QString, QString> m_cellButtons;
     QPointer<QWidget> m_openEditor;
     int m_lastColumn = -1;
 

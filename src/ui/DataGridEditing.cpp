@@ -6,9 +6,15 @@
 #include "ui/GridGroupModel.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -251,7 +257,7 @@ void DataGrid::moveToNextCell()
 
 bool DataGrid::appendRow()
 {
-    if (!m_dataset || !m_editable || !m_dataset->append())
+    if (!m_dataset || !m_editable || !m_rowsAddable || !m_dataset->append())
         return false;
     const QList<int> columns = editableColumnsInViewOrder();
     const QModelIndex idx = viewIndexOf(m_dataset->currentRow());
@@ -262,7 +268,7 @@ bool DataGrid::appendRow()
 
 bool DataGrid::deleteCurrentRow()
 {
-    if (!m_dataset || !m_editable || m_dataset->currentRow() < 0 || m_dataset->isEmpty())
+    if (!m_dataset || !m_editable || !m_rowsAddable || m_dataset->currentRow() < 0 || m_dataset->isEmpty())
         return false;
     const QString question =
         m_deleteQuestion.isEmpty() ? u"Seçili olan kayıt silinsin mi?"_s : m_deleteQuestion;
@@ -302,4 +308,131 @@ bool DataGrid::editKeyPressed(const QKeyEvent *key)
     default:
         return false;
     }
+}
+
+void DataGrid::setCellEditor(const QString &field, CellEditorProvider provider)
+{
+    if (provider)
+        m_cellEditors.insert(keyOf(field), std::move(provider));
+    else
+        m_cellEditors.remove(keyOf(field));
+    m_view->viewport()->update();
+}
+
+DataGrid::CellEditor DataGrid::cellEditor(int datasetRow, const QString &field) const
+{
+    const auto it = m_cellEditors.constFind(keyOf(field));
+    if (it == m_cellEditors.constEnd() || datasetRow < 0)
+        return {};
+    return (*it)(datasetRow);
+}
+
+QString DataGrid::maskText()
+{
+    return u"********"_s;
+}
+
+QString DataGrid::cellDisplayText(int datasetRow, const QString &field) const
+{
+    const int c = columnOf(field);
+    if (c < 0 || datasetRow < 0 || datasetRow >= m_dataset->recordCount())
+        return QString();
+    const QString text = m_dataset->data(m_dataset->index(datasetRow, c), Qt::DisplayRole).toString();
+    if (!text.isEmpty() && cellEditor(datasetRow, field).kind == CellEditor::Kind::Password)
+        return maskText();
+    return text;
+}
+
+QString DataGrid::notOnListText()
+{
+    return u"\"%1\" listede yok. Bu alana yalnızca listedeki değerlerden biri girilebilir."_s;
+}
+
+bool DataGrid::commitCellText(const QModelIndex &viewIndex, const QString &text)
+{
+    const int row = datasetRowAt(viewIndex);
+    const QString field = fieldAt(viewIndex.column());
+    const CellEditor how = cellEditor(row, field);
+    if (how.kind == CellEditor::Kind::Password && text.isEmpty())
+        return true;
+    if (how.kind == CellEditor::Kind::Choices && how.listOnly && !text.trimmed().isEmpty() &&
+        !how.items.contains(text.trimmed())) {
+        QApplication::beep();
+        // Told after the editor has closed: a box shown while it closes would take its focus.
+        QTimer::singleShot(0, this, [this, text] {
+            AppMessages::warning(notOnListText().arg(text.trimmed()), QString(), this);
+        });
+        return false;
+    }
+    return setCellText(row, field, how.kind == CellEditor::Kind::Choices ? text.trimmed() : text);
+}
+
+void DataGrid::editMemo(const QModelIndex &viewIndex)
+{
+    const int row = datasetRowAt(viewIndex);
+    const QString field = fieldAt(viewIndex.column());
+    if (row < 0 || !isColumnEditable(field))
+        return;
+    QDialog box(this);
+    box.setObjectName(u"memoEditor"_s);
+    box.setWindowTitle(columnCaption(field));
+    auto *text = new QPlainTextEdit(&box);
+    text->setObjectName(u"memo"_s);
+    text->setPlainText(m_dataset->valueAt(row, viewIndex.column()).toString());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"Tamam"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"İptal"_s);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *v = new QVBoxLayout(&box);
+    v->addWidget(text, 1);
+    v->addWidget(buttons);
+    box.resize(420, 260);
+    text->setFocus();
+    if (box.exec() == QDialog::Accepted)
+        setCellText(row, field, text->toPlainText());
+}
+
+void DataGrid::setCellButton(const QString &field, const QString &text)
+{
+    if (text.isEmpty())
+        m_cellButtons.remove(keyOf(field));
+    else
+        m_cellButtons.insert(keyOf(field), text);
+    m_view->viewport()->update();
+}
+
+bool DataGrid::hasCellButton(const QString &field) const
+{
+    return m_cellButtons.contains(keyOf(field));
+}
+
+QString DataGrid::cellButtonText(const QString &field) const
+{
+    return m_cellButtons.value(keyOf(field));
+}
+
+QRect DataGrid::cellButtonRectOf(const QRect &cell, const QString &text) const
+{
+    const int width = std::min(
+        cell.width(), std::max(cell.height() + 4, m_view->fontMetrics().horizontalAdvance(text) + 14));
+    return QRect(cell.right() - width + 1, cell.top() + 1, width, std::max(cell.height() - 2, 1));
+}
+
+QRect DataGrid::cellButtonRect(int datasetRow, const QString &field) const
+{
+    const auto it = m_cellButtons.constFind(keyOf(field));
+    const int c = columnOf(field);
+    const QModelIndex idx = viewIndexOf(datasetRow);
+    if (it == m_cellButtons.constEnd() || c < 0 || !idx.isValid())
+        return {};
+    return cellButtonRectOf(m_view->visualRect(idx.siblingAtColumn(c)), *it);
+}
+
+bool DataGrid::cellButtonHit(const QModelIndex &viewIndex, const QPoint &pos) const
+{
+    const auto it = m_cellButtons.constFind(keyOf(fieldAt(viewIndex.column())));
+    if (it == m_cellButtons.constEnd() || datasetRowAt(viewIndex) < 0)
+        return false;
+    return cellButtonRectOf(m_view->visualRect(viewIndex), *it).contains(pos);
 }

@@ -39,6 +39,10 @@ int DataGrid::defaultWidth(int column) const
     const int rows = std::min(WidthSampleRows, m_dataset->recordCount());
     for (int r = 0; r < rows; ++r)
         w = std::max(w, fm.horizontalAdvance(Dataset::displayText(m_dataset->valueAt(r, column))) + 16);
+    // A cell button must show its caption, with room for a little of the value.
+    if (const auto button = m_cellButtons.constFind(keyOf(fieldAt(column)));
+        button != m_cellButtons.constEnd())
+        w = std::max(w, fm.horizontalAdvance(*button) + 14 + 40);
     return std::clamp(w, MinDefaultWidth, MaxDefaultWidth);
 }
 

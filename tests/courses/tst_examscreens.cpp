@@ -214,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(s->examPicker()->itemText(0), u"(Yok)"_s);
         QCOMPARE(s->examPicker()->count(), 3);
         QCOMPARE(s->examPicker()->itemText(1), s->examPicker()->itemText(2));
-        QVERIFY(!s->excelButton()->isEnabled());
+        QVERIFY(s->excelButton()->isEnabled());
         QCOMPARE(s->excelButton()->text(), u"&Excele At"_s);
 
         chooseExam(s, 1);

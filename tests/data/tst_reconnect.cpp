@@ -5,11 +5,13 @@
 #include "data/Transaction.h"
 #include "finance/Fatura.h"
 #include "mainwindow/TraineeClipboard.h"
+#include "mainwindow/TraineeImport.h"
 #include "mainwindow/TraineeLists.h"
 #include "registration/Tahsilat.h"
 #include "registration/TaksitPlani.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
+#include "workbook/SheetCell.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
@@ -25,7 +27,7 @@ class TestReconnect : public QObject
 {
     Q_OBJECT
 public:
-    enum class Routine { Plan, Payment, Receipt, Invoice, GroupDelete, GroupCutPaste, GroupPick, GroupSave };
+    enum class Routine { Plan, Payment, Receipt, Invoice, GroupDelete, GroupCutPaste, GroupPick, GroupSave, Import };
     Q_ENUM(Routine)
 
 private:
@@ -137,6 +139,22 @@ private:
                 g.setValue(u"Devresi"_s, 9);
                 return GroupSave::save(dm, error) == GroupSave::Result::Saved;
             };
+        case Routine::Import:
+            openDataset(*dm.ZQuery_Kursiyerler, u"select * from kursiyerler"_s, u"id"_s, 1);
+            return [&dm](QString *error) {
+                // Three workbook rows of group 2, written in one go.
+                SheetData sheet;
+                sheet.rows.append({SheetCell::ofText(u"başlık"_s)});
+                for (const char *name : {"Deniz Ak", "Ece Tan", "Onur Er"}) {
+                    QList<SheetCell> row(5);
+                    row[0] = SheetCell::ofNumber(2);
+                    row[4] = SheetCell::ofText(QString::fromUtf8(name));
+                    sheet.rows.append(row);
+                }
+                QList<TraineeImport::Row> rows;
+                return TraineeImport::checkRows(sheet, dm.database(), &rows, error)
+                       && TraineeImport::writeRows(dm, rows, {}, error);
+            };
         }
         return {};
     }
@@ -195,7 +213,7 @@ private Q_SLOTS:
             {Routine::Plan, {1, 3, 6}},        {Routine::Payment, {1, 2, 4}},
             {Routine::Receipt, {1, 2, 3}},     {Routine::Invoice, {3, 5, 7}},
             {Routine::GroupDelete, {1, 3, 5}}, {Routine::GroupCutPaste, {1, 2, 4}},
-            {Routine::GroupSave, {1, 2, 3}},
+            {Routine::GroupSave, {1, 2, 3}},   {Routine::Import, {1, 2, 3}},
         };
         const QMetaEnum names = QMetaEnum::fromType<Routine>();
         for (const auto &[routine, positions] : cases)

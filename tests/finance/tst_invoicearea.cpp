@@ -19,6 +19,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -168,6 +171,51 @@ private Q_SLOTS:
         QCOMPARE(s->C_Cari->lookup(), m_dm->ZQuery_firmalar);
         s->close();
         QVERIFY(!f->isEditing());
+    }
+
+    // The search box: "Çıkan [GC=-1]" with "aynen" lists exactly the purchases; a
+    // date column searches by the two dates, both days included.
+    void searchBox()
+    {
+        TestDb::exec(m_db, u"DELETE FROM kpx_fatura_hareket"_s);
+        TestDb::exec(m_db, u"INSERT INTO kpx_fatura_hareket (fatura_belge_no, gc, cari_adi, fatura_tarihi) VALUES "
+                           "('S-1', 1, 'Ayşe Kaya', '2025-03-01 10:00'), ('A-1', -1, 'Kırtasiye', '2025-03-05 16:30'), "
+                           "('A-2', -1, 'Kitapçı', '2025-04-02 09:00')"_s);
+        TfrmAnaForm main(*m_dm, oturum());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.selectNavigationGroup(TfrmAnaForm::Fatura);
+        auto *kolon = main.findChild<QComboBox *>(u"F_Fatura_Kolon"_s);
+        auto *alan = main.findChild<QComboBox *>(u"F_Fatura_Alan"_s);
+        auto *ara = main.findChild<QPushButton *>(u"B_FaturaAra"_s);
+        QVERIFY(kolon && alan && ara && !ara->isEnabled());
+        const auto numbers = [this] {
+            QStringList l;
+            for (int r = 0; r < m_dm->ZQuery_Fatura->rowCount(); ++r)
+                l.append(m_dm->ZQuery_Fatura->value(r, u"fatura_belge_no"_s).toString());
+            l.sort();
+            return l;
+        };
+        kolon->setCurrentText(u"Giren-Çıkan"_s);
+        QCOMPARE(alan->count(), 2);
+        QCOMPARE(alan->currentText(), u"Giren [GC=1]"_s);
+        alan->setCurrentIndex(1);
+        main.findChild<QRadioButton *>(u"R_Aynen_Fatura"_s)->setChecked(true);
+        ara->click();
+        QCOMPARE(numbers(), (QStringList{u"A-1"_s, u"A-2"_s}));
+
+        kolon->setCurrentText(u"Fatura Tarihi"_s);
+        QVERIFY(!alan->isEnabled() && ara->isEnabled());
+        main.findChild<QDateEdit *>(u"F_FaturaBas"_s)->setDate(QDate(2025, 3, 1));
+        main.findChild<QDateEdit *>(u"F_FaturaBit"_s)->setDate(QDate(2025, 3, 5));
+        ara->click();
+        QCOMPARE(numbers(), (QStringList{u"A-1"_s, u"S-1"_s}));
+
+        kolon->setCurrentText(u"Cari Adı"_s);
+        alan->setEditText(u"Kit"_s);
+        main.findChild<QRadioButton *>(u"R_ile_Baslayan_Fatura"_s)->setChecked(true);
+        QTest::keyClick(alan->lineEdit(), Qt::Key_Return);
+        QCOMPARE(numbers(), QStringList{u"A-2"_s});
     }
 
     // "..." beside the customer opens a new trainee on the registration form in front

@@ -93,7 +93,7 @@ private Q_SLOTS:
         exec(u"INSERT INTO firmalar (id, firma_adi, adres, VergiDairesi, VergiNumarasi, telefon) VALUES "
              u"(4, 'Kırtasiye A.Ş.', 'Kızılay', 'Maltepe', '999', '0312')"_s);
         exec(
-            u"INSERT INTO sys_var (sys_name, sys_value) VALUES ('TANIM_KDV_1', '18'), ('TANIM_KDV_2', '8')"_s);
+            u"REPLACE INTO sys_var (sys_name, sys_value) VALUES ('TANIM_KDV_1', '18'), ('TANIM_KDV_2', '8')"_s);
         QVERIFY(m_dm->ZQuery_Kursiyerler->open());
         QVERIFY(m_dm->ZQuery_Urunler->open());
     }

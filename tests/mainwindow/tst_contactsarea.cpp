@@ -265,7 +265,7 @@ private Q_SLOTS:
         main.navigationBar()->groupButton(TfrmAnaForm::Firmalar)->click();
         QVERIFY(!c->offerMode());
         QCOMPARE(c->companyCount->text(), u"1.205 Adet Listelendi"_s);
-        QVERIFY(!main.command(Cmd::FirmaExcel)->isEnabled());
+        QVERIFY(main.command(Cmd::FirmaExcel)->isEnabled());
         main.command(Cmd::FirmaEkle)->trigger();
         QVERIFY(c->companyCard()->isVisible());
         QCOMPARE(m_dm->ZQuery_firmalar->state(), Dataset::State::Insert);

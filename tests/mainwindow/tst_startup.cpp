@@ -5,11 +5,13 @@
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "session/AyarDosyalari.h"
 #include "session/IniFile.h"
+#include "session/InternetCheck.h"
 #include "session/Oturum.h"
 #include "session/PasswordHash.h"
 #include "session/SingleInstance.h"
 #include "session/screens/IlkYoneticiFormu.h"
 #include "session/screens/TAcilisFormu.h"
+#include "session/screens/TGuncelleFormu.h"
 #include "session/screens/TKullaniciGirisiFormu.h"
 #include "session/screens/TVeriBaglantiFormu.h"
 #include "support/MessageBoxWatcher.h"
@@ -18,6 +20,7 @@
 #include "ui/MessageBoxSink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +267,45 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(QDir(TKullaniciGirisiFormu::downloadFolder()).filePath(u"guncel.ini"_s)));
         if (otomatik == u"Evet"_s && session().InternetVar != u"Evet"_s)
             QSKIP("no network interface reported: the update check is skipped as designed");
+    }
+
+    // A newer version and Yes open the update screen in automatic mode; closed, it
+    // leaves the login dialog for a manual login.
+    void newerVersionOpensUpdateScreen()
+    {
+        writeConnection(u"Y"_s, u"mudur"_s, u"Gizli-123"_s);
+        m_httpBody = "[Guncelle]\r\nGuncel Versiyon=8,3\r\n";
+        m_dm->setSysVar(u"TANIM_GUNCELLEME_OTOMATIK_YAPILSIN_MI"_s, u"Evet"_s);
+        m_dm->setSysVar(u"TANIM_DEFAULT_UPDATE_URL"_s, u"http://127.0.0.1:%1/dosyalar/"_s.arg(m_http.serverPort()));
+        m_dm->setSysVar(u"TANIM_GUNCELLEME_DOSYASI"_s, u"guncel.ini"_s);
+        m_dm->setSysVar(u"TANIM_VERSION_INTEGER"_s, u"8,2"_s);
+        m_boxes->clear();
+        m_boxes->answers = {true};
+        InternetCheck::setOverride([] { return true; });
+        QString modeSeen;
+        bool loginWaiting = false;
+        TKullaniciGirisiFormu dialog(*m_dm, session(), false);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *update = qobject_cast<TGuncelleFormu *>(QApplication::activeModalWidget());
+            if (update && modeSeen.isEmpty()) {
+                modeSeen = session().GuncellemeIstendi;
+                update->close();
+            } else if (!modeSeen.isEmpty() && QApplication::activeModalWidget() == &dialog) {
+                loginWaiting = dialog.isVisible();
+                dialog.done(99);
+            }
+        });
+        poll.start(50);
+        QTimer::singleShot(8000, &dialog, [&] { dialog.done(98); });
+        const int r = dialog.exec();
+        writeConnection();
+        InternetCheck::setOverride({});
+        QCOMPARE(m_boxes->texts.value(0), u"Yeni program bulundu yüklemek istermisiniz?"_s);
+        QCOMPARE(modeSeen, u"Evet"_s);
+        QVERIFY(loginWaiting);
+        QCOMPARE(r, 99);
+        QCOMPARE(session().GuncellemeIstendi, u"Hayır"_s);
     }
 
     void passwordBoxEmptyWithoutAutoLogin()

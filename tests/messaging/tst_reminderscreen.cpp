@@ -9,6 +9,7 @@
 #include "report/ReportComponent.h"
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
+#include "support/MemoBoxAnswer.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/Shots.h"
 #include "support/StandInModem.h"
@@ -247,7 +248,8 @@ private Q_SLOTS:
                  QString());
     }
 
-    // The ellipsis of `SMS_ILETIM`: a double click asks the delivery report of the row.
+    // The ellipsis in `SMS_ILETIM` asks the delivery report of its own row; the
+    // reminder note is edited in a box of its own.
     void deliveryStateFromTheList()
     {
         channels(u"Hayır"_s, u"Evet"_s, u"toplusms"_s);
@@ -257,24 +259,37 @@ private Q_SLOTS:
         m_gw.setAnswer(QByteArray(71, 'a') + "D");
         onScreen([this](THatirlatmaFormu *s) {
             Dataset *k = m_dm->ZQuery_Kursiyerler;
+            QVERIFY(k->first());
             const int row = k->findRow(u"CepTel1"_s, u"5357778899"_s);
-            QVERIFY(row >= 0);
+            QVERIFY(row >= 0 && row != k->currentRow());
             QTreeView *view = s->grid()->view();
-            int col = -1;
-            for (int c = 0; c < view->model()->columnCount(); ++c)
-                if (view->model()->headerData(c, Qt::Horizontal).toString() == u"SMS İletim"_s)
-                    col = c;
-            QVERIFY(col >= 0);
-            const QRect r = view->visualRect(view->model()->index(row, col));
-            QVERIFY(!r.isEmpty());
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            QVERIFY(s->grid()->hasCellButton(u"SMS_ILETIM"_s));
+            const QRect button = s->grid()->cellButtonRect(row, u"SMS_ILETIM"_s);
+            QVERIFY(!button.isEmpty());
+            // A click beside the button asks nothing.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.topLeft() - QPoint(6, -2));
+            QCOMPARE(m_gw.requests.size(), 0);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+            QCOMPARE(k->currentRow(), row);
+
+            const int note = k->findRow(u"CepTel1"_s, u"5321112233"_s);
+            MemoBoxAnswer memo(u"Annesini ara\nsalı öğleden sonra"_s);
+            const QModelIndex cell =
+                s->grid()->viewIndexOf(note).siblingAtColumn(k->fieldIndex(u"Hatirlatma_Notu"_s));
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            QTRY_VERIFY(memo.answered());
+            QVERIFY(k->endEdit());
         });
         QCOMPARE(m_gw.requests.size(), 1);
         QCOMPARE(m_gw.requests.first().query, QByteArray("UserName=kurs01&PassWord=gizli&MsgId=4455"));
         QCOMPARE(TestDb::scalar(m_db, u"SELECT SMS_ILETIM FROM kursiyerler WHERE CepTel1 = '5357778899'"_s)
                      .toString(),
                  u"D"_s);
+        QCOMPARE(
+            TestDb::scalar(m_db, u"SELECT Hatirlatma_Notu FROM kursiyerler WHERE CepTel1 = '5321112233'"_s)
+                .toString(),
+            u"Annesini ara\nsalı öğleden sonra"_s);
     }
 
     // "&Yazdır" previews the default template over the listed trainees.

@@ -14,11 +14,13 @@
 #include "support/Shots.h"
 #include "support/StandInSmsGateway.h"
 #include "support/TestDb.h"
+#include "ui/DataGrid.h"
 #include "ui/MessageBoxSink.h"
 
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,15 @@ class TestRecordSmsForm : public QObject
     TfrmAnaForm *m_main = nullptr;
     StandInSmsGateway m_gw;
     int m_trainee = 0;
+
+    // Clicks the button inside a cell of a row.
+    static void clickRowButton(DataGrid *grid, int row, const QString &field)
+    {
+        grid->view()->scrollTo(grid->viewIndexOf(row).siblingAtColumn(grid->dataset()->fieldIndex(field)));
+        const QRect r = grid->cellButtonRect(row, field);
+        QVERIFY2(!r.isEmpty(), qPrintable(field));
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, r.center());
+    }
 
     QString sentText(int i) const
     {
@@ -103,14 +114,21 @@ private Q_SLOTS:
         f->sayfalar()->setCurrentIndex(Tkpx_Kayit_Formu::DigerSayfa);
         TaksitOdemePaneli *panel = f->findChild<KursiyerOdemeAlani *>()->panel();
         QVERIFY(panel);
-        auto *gonder = panel->findChild<QPushButton *>(u"sms_OSMS"_s);
-        QVERIFY(gonder);
-        QCOMPARE(gonder->text(), u"Gönder"_s);
-        QCOMPARE(panel->findChild<QPushButton *>(u"sms_OSMS_ILETIM"_s)->text(), u"Durum ?"_s);
-        QCOMPARE(panel->findChild<QPushButton *>(u"sms_OSMS_GETIRDIGI_ID"_s)->text(), u"SMS Öde.Getirdi"_s);
+        // One send and one state button on each row, captioned as before.
+        DataGrid *taksitler = panel->grid();
+        QVERIFY(panel->findChildren<QPushButton *>(u"sms_OSMS"_s).isEmpty());
+        const QList<std::pair<QString, QString>> buttons{
+            {u"OSMS"_s, u"Gönder"_s},
+            {u"OSMS_ILETIM"_s, u"Durum ?"_s},
+            {u"OSMS_GETIRDIGI_ID"_s, u"SMS Öde.Getirdi"_s},
+            {u"OSMS_GETIRDIGI_ILETIM"_s, u"SMS Öde.Getirdi Dur."_s}};
+        for (const auto &[field, caption] : buttons) {
+            QCOMPARE(taksitler->cellButtonText(field), caption);
+            QVERIFY(!taksitler->isColumnHidden(field));
+        }
         f->resize(1366, 740);
         QVERIFY(Shots::save(f, u"kayit-taksit-sms.png"_s));
-        QTest::mouseClick(gonder, Qt::LeftButton);
+        clickRowButton(taksitler, 0, u"OSMS"_s);
         QCOMPARE(m_boxes->texts.size(), 2);
         QCOMPARE(m_boxes->captions.first(), u"Gönderilecek Mesaj İçeriği:"_s);
         QVERIFY2(m_boxes->texts.first().startsWith(u"Degerli velimiz, 1.Taksit-1.02.2026-250 TL sistemde"_s),
@@ -131,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(gunler);
         QCOMPARE(gunler->dataset()->recordCount(), 1);
         QVERIFY(Shots::save(f, u"kayit-gelmedigi-gunler-sms.png"_s));
-        QTest::mouseClick(gunler->findChild<QPushButton *>(u"sms_OSMS"_s), Qt::LeftButton);
+        clickRowButton(gunler->grid(), 0, u"OSMS"_s);
         QCOMPARE(m_gw.requests.size(), 2);
         QCOMPARE(sentText(1),
                  u"Degerli velimiz, öğrencimiz Ali Çelik, 4.03.2026 tarihinde derse katilmamamistir. "
@@ -142,7 +160,7 @@ private Q_SLOTS:
         // Sending again asks first; No keeps the first answer.
         m_boxes->clear();
         m_boxes->answers = {true, true, false};
-        QTest::mouseClick(gunler->findChild<QPushButton *>(u"sms_OSMS"_s), Qt::LeftButton);
+        clickRowButton(gunler->grid(), 0, u"OSMS"_s);
         QCOMPARE(m_boxes->texts.last(), u"Daha önce SMS gönderilmiş, yine göndermek istiyor musunuz?"_s);
         QCOMPARE(m_gw.requests.size(), 2);
         QCOMPARE(TestDb::scalar(m_db, u"SELECT OSMS FROM kursiyerler_gelmedigi_gunler"_s).toString(),

@@ -155,6 +155,36 @@ private Q_SLOTS:
         // Millimetres become document units: 30 mm = 113, 4 cm = 151 at 96 per inch.
         QVERIFY(report.prepared().bodyHtml().contains(u"width=\"113\" height=\"151\""_s));
     }
+
+    // A photo shared by many rows (a stand-in picture, a family's rows) goes into the
+    // file once, yet every row still shows it.
+    void samePhotoEmbeddedOnce()
+    {
+        QStandardItemModel model(0, 1);
+        model.setHeaderData(0, Qt::Horizontal, u"Resim1"_s);
+        const QByteArray shared = encoded(Qt::red, "PNG");
+        for (const QByteArray &bytes : {shared, encoded(Qt::yellow, "PNG"), shared, shared}) {
+            auto *photo = new QStandardItem;
+            photo->setData(bytes, Qt::EditRole);
+            model.appendRow(photo);
+        }
+        ReportComponent report;
+        report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
+        const QString pdf = render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
+                                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20\"></p>"
+                                   u"[/BANT]"_s,
+                                   report);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(report.prepared().bodyHtml().count(u"<img"_s), 4);
+        QCOMPARE(PdfTools::images(pdf), 4);
+        // pdfimages lists every use; the object number tells the embedded pictures apart.
+        const auto list = PdfTools::run(u"pdfimages"_s, {u"-list"_s, pdf});
+        QVERIFY(list);
+        QSet<QString> objects;
+        for (const QString &line : list->split(u'\n', Qt::SkipEmptyParts).mid(2))
+            objects.insert(line.split(u' ', Qt::SkipEmptyParts).value(10));
+        QCOMPARE(objects.size(), 2);
+    }
 };
 
 QTEST_MAIN(TestPictures)

@@ -1,6 +1,10 @@
 #include "session/FileDownloader.h"
 #include "session/UpdateInfo.h"
 
+#include "support/StandInSmsGateway.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -67,6 +71,62 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"guncelleme.ini"_s});
+    }
+
+    // Only http and https are fetched; an untrusted certificate fails the download,
+    // and an https address never hands over to a plain one.
+    void secureTransfer_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("requests");
+        using M = StandInSmsGateway::Mode;
+        QTest::newRow("trusted certificate") << true << int(M::Answer) << true << 1;
+        QTest::newRow("untrusted certificate") << false << int(M::Answer) << false << 0;
+        QTest::newRow("redirect from https to http") << true << int(M::Redirect) << false << 1;
+    }
+    void secureTransfer()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(int, mode);
+        QFETCH(bool, ok);
+        QFETCH(int, requests);
+        const QString certs = QStringLiteral(VN7_FIXTURES_DIR "/sms/");
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration c = before;
+            c.addCaCertificates(QSslCertificate::fromPath(certs + u"yerel.crt"_s));
+            QSslConfiguration::setDefaultConfiguration(c);
+        }
+        StandInSmsGateway gw;
+        QVERIFY(gw.listen(certs + u"yerel.crt"_s, certs + u"yerel.key"_s));
+        gw.setAnswer("[Guncelle]\r\nGuncel Versiyon=9\r\n");
+        gw.setMode(StandInSmsGateway::Mode(mode));
+        const QString target = QDir(m_dir.path()).filePath(u"guvenli.ini"_s);
+        QFile::remove(target);
+        FileDownloader d;
+        d.start(gw.baseUrl() + u"/guvenli.ini"_s, target);
+        const bool got = d.wait();
+        QSslConfiguration::setDefaultConfiguration(before);
+        QCOMPARE(got, ok);
+        QCOMPARE(gw.requests.size(), requests);
+        QCOMPARE(QFile::exists(target), ok);
+    }
+
+    void onlyWebAddresses()
+    {
+        const QString source = QDir(m_dir.path()).filePath(u"yerel-kaynak.ini"_s);
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Guncelle]\r\n");
+        f.close();
+        for (const QString &url : {QUrl::fromLocalFile(source).toString(), u"ftp://127.0.0.1/a.ini"_s, u"kurulum.exe"_s}) {
+            FileDownloader d;
+            d.start(url, QDir(m_dir.path()).filePath(u"yerel-kopya.ini"_s));
+            QVERIFY2(!d.wait(), qPrintable(url));
+            QVERIFY(!QFile::exists(QDir(m_dir.path()).filePath(u"yerel-kopya.ini"_s)));
+        }
     }
 
     void safeLocalName_data()

@@ -235,6 +235,9 @@ private Q_SLOTS:
         // A screen's own wording keeps the figure and follows the filter too.
         grid.setFooterFormat(u"id"_s, u"Gösterilen Toplam Kayıt: %1 Adet"_s);
         QCOMPARE(grid.footerText(u"id"_s), u"Gösterilen Toplam Kayıt: 2 Adet"_s);
+        // The narrow id column grows until its footer shows whole.
+        QTRY_VERIFY(grid.columnWidth(u"id"_s) >
+                    grid.fontMetrics().horizontalAdvance(grid.footerText(u"id"_s)));
         grid.setFooterFormat(u"id"_s, QString());
         QCOMPARE(grid.footerText(u"id"_s), u"Adet: 2"_s);
 

@@ -1,4 +1,5 @@
 #include "data/Dataset.h"
+#include "support/MemoBoxAnswer.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
@@ -6,6 +7,7 @@
 #include "ui/TypeText.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
@@ -283,6 +285,114 @@ private Q_SLOTS:
         QCOMPARE(d->text(u"Durum"_s), u"Hayır"_s);
         QVERIFY(d->endEdit());
         QCOMPARE(db(2, u"Durum"_s).toString(), u"Hayır"_s);
+    }
+
+    // Per-row editors: a list-only row refuses text off its list (and says so), a
+    // password cell shows only the mask and keeps its value when left empty, a memo
+    // cell opens a box of its own; with rows fixed, Insert and Ctrl+Delete do nothing.
+    void cellEditorsByRow()
+    {
+        MessageBoxWatcher watcher;
+        Dataset *d = makeDataset();
+        DataGrid grid;
+        showGrid(grid, d);
+        grid.setRowsAddable(false);
+        grid.setCellEditor(u"Ad"_s, [d](int row) {
+            DataGrid::CellEditor e;
+            const int id = d->value(row, u"id"_s).toInt();
+            if (id == 1) {
+                e.kind = DataGrid::CellEditor::Kind::Choices;
+                e.items = {u"Kalem"_s, u"Kurşun Kalem"_s};
+                e.listOnly = true;
+            } else if (id == 2) {
+                e.kind = DataGrid::CellEditor::Kind::Password;
+            } else {
+                e.kind = DataGrid::CellEditor::Kind::Memo;
+            }
+            return e;
+        });
+        const auto open = [&](int id) {
+            grid.view()->setCurrentIndex(cell(grid, id, u"Ad"_s));
+            grid.view()->edit(cell(grid, id, u"Ad"_s));
+            for (QWidget *w : grid.view()->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible() && (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)))
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        };
+
+        auto *box = qobject_cast<QComboBox *>(open(1));
+        QVERIFY(box);
+        QCOMPARE(box->count(), 2);
+        box->lineEdit()->selectAll();
+        typeText(box->lineEdit(), u"Silgi"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(watcher.texts.size(), 1);
+        QVERIFY(watcher.texts.first().contains(u"Silgi"_s));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(d->text(u"Ad"_s), u"Kalem"_s);
+        box = qobject_cast<QComboBox *>(open(1));
+        QVERIFY(box);
+        box->setCurrentIndex(1);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(d->value(d->findRow(u"id"_s, 1), u"Ad"_s).toString(), u"Kurşun Kalem"_s);
+
+        const int defter = d->findRow(u"id"_s, 2);
+        QCOMPARE(grid.cellDisplayText(defter, u"Ad"_s), DataGrid::maskText());
+        QCOMPARE(grid.cellDisplayText(defter, u"Miktar"_s), u"1"_s);
+        auto *secret = qobject_cast<QLineEdit *>(open(2));
+        QVERIFY(secret);
+        QCOMPARE(secret->echoMode(), QLineEdit::Password);
+        QCOMPARE(secret->text(), QString()); // the stored value is never put in the box
+        QTest::keyClick(secret, Qt::Key_Return);
+        QCOMPARE(d->value(defter, u"Ad"_s).toString(), u"Defter"_s);
+        secret = qobject_cast<QLineEdit *>(open(2));
+        typeText(secret, u"gizli"_s);
+        QTest::keyClick(secret, Qt::Key_Return);
+        QCOMPARE(d->value(defter, u"Ad"_s).toString(), u"gizli"_s);
+        QCOMPARE(grid.cellDisplayText(defter, u"Ad"_s), DataGrid::maskText());
+
+        MemoBoxAnswer memo(u"Silgi\nbeyaz"_s);
+        open(3);
+        QTRY_VERIFY(memo.answered());
+        QCOMPARE(memo.shown(), u"Silgi"_s);
+        QTRY_COMPARE(d->value(d->findRow(u"id"_s, 3), u"Ad"_s).toString(), u"Silgi\nbeyaz"_s);
+
+        QVERIFY(d->endEdit());
+        QCOMPARE(db(3, u"Ad"_s).toString(), u"Silgi\nbeyaz"_s);
+        QTest::keyClick(grid.view(), Qt::Key_Insert);
+        QCOMPARE(d->recordCount(), 3);
+        watcher.clear();
+        QTest::keyClick(grid.view(), Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(watcher.texts.isEmpty());
+        QCOMPARE(d->recordCount(), 3);
+    }
+
+    // A button in each cell of a column: its click makes the row current and names
+    // it, in a read-only grid too; a click beside it is an ordinary click.
+    void cellButtonNamesItsRow()
+    {
+        Dataset *d = makeDataset();
+        DataGrid grid;
+        showGrid(grid, d);
+        grid.setEditable(false);
+        grid.setCellButton(u"Durum"_s);
+        QVERIFY(grid.hasCellButton(u"Durum"_s));
+        QList<int> clicked;
+        connect(&grid, &DataGrid::cellButtonClicked, this, [&](int row, const QString &field) {
+            QCOMPARE(field, u"Durum"_s);
+            clicked << d->value(row, u"id"_s).toInt();
+        });
+        const int silgi = d->findRow(u"id"_s, 3);
+        const QRect button = grid.cellButtonRect(silgi, u"Durum"_s);
+        QVERIFY(button.isValid());
+        QVERIFY(grid.view()->visualRect(cell(grid, 3, u"Durum"_s)).contains(button));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(clicked, QList<int>{3});
+        QCOMPARE(d->currentRow(), silgi);
+        const QRect beside = grid.view()->visualRect(cell(grid, 1, u"Durum"_s));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, beside.topLeft() + QPoint(3, 3));
+        QCOMPARE(clicked, QList<int>{3});
+        QCOMPARE(d->value(u"id"_s).toInt(), 1);
     }
 };
 

@@ -14,7 +14,7 @@ public:
                                         QWidget *parent = nullptr);
 
     QCheckBox *singleCardBox() const { return m_single; }
-    // "&Excele At": the education authority's workbook, not written yet.
+    // "&Excele At": the education authority's workbook; the main window connects it.
     QPushButton *excelButton() const { return m_excel; }
 
 protected:

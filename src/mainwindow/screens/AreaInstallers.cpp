@@ -1,10 +1,13 @@
 #include "mainwindow/screens/AreaInstallers.h"
 
 #include "mainwindow/screens/ContactsArea.h"
+#include "mainwindow/screens/DocumentRegisterArea.h"
+#include "mainwindow/screens/ExcelArea.h"
 #include "mainwindow/screens/ExamListArea.h"
 #include "mainwindow/screens/FrameCommands.h"
 #include "mainwindow/screens/InvoiceArea.h"
 #include "mainwindow/screens/MoneyArea.h"
+#include "mainwindow/screens/OfficialPrintsArea.h"
 #include "mainwindow/screens/ReminderArea.h"
 #include "mainwindow/screens/TeacherArea.h"
 #include "mainwindow/screens/TraineeArea.h"
@@ -21,5 +24,8 @@ QList<AreaInstaller> areaInstallers()
         installExamListArea,
         installContactsArea,
         installReminderArea,
+        installExcelArea,
+        installDocumentRegisterArea,
+        installOfficialPrintsArea,
     };
 }

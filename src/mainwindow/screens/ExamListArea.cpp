@@ -2,8 +2,11 @@
 
 #include "courses/screens/TfrmSertifikaAlmayaHakKazananlar.h"
 #include "courses/screens/TfrmSinavaGirecekKursiyerlerListesi.h"
+#include "mainwindow/screens/ExcelArea.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "session/Oturum.h"
+
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -31,10 +34,15 @@ ExamListArea::ExamListArea(TfrmAnaForm &main) : QObject(&main), m_main(main)
 
 TfrmSinavaGirecekKursiyerlerListesi *ExamListArea::showCandidates()
 {
-    if (!m_candidates)
+    if (!m_candidates) {
         m_candidates = new TfrmSinavaGirecekKursiyerlerListesi(m_main.dataModule(), m_main.session(),
                                                                m_main.report(), &m_main);
-    else
+        if (auto *excel = m_main.findChild<ExcelArea *>()) {
+            m_candidates->excelButton()->setEnabled(true);
+            connect(m_candidates->excelButton(), &QPushButton::clicked, excel,
+                    [excel, screen = m_candidates] { excel->exportEducationTransfer(screen); });
+        }
+    } else
         m_candidates->refreshExams();
     bringUp(m_candidates);
     return m_candidates;

@@ -9,12 +9,16 @@
 #include "report/screens/TfrmRaporTasarimi.h"
 #include "session/AyarDosyalari.h"
 #include "session/Oturum.h"
+#include "session/ProgramDefinitions.h"
 #include "session/UserRules.h"
 #include "session/screens/TAcilisFormu.h"
+#include "session/screens/TForm1.h"
 #include "session/screens/TForm_kullanicilar.h"
+#include "session/screens/TGuncelleFormu.h"
 #include "ui/AppMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -32,6 +36,51 @@ FrameScreens::FrameScreens(TfrmAnaForm &main) : QObject(&main), m_main(main)
 {
     m_main.setCommandHandler(Cmd::Kullanicilar, [this] { showUsers(); });
     m_main.setCommandHandler(Cmd::RaporTasarimi, [this] { designReport(); });
+    m_main.setCommandHandler(Cmd::Guncelle, [this] { showUpdate(); });
+    m_main.setCommandHandler(Cmd::GuncelleYardim, [this] { showUpdate(); });
+    m_main.setCommandHandler(Cmd::KurumBilgileri, [this] { showDefinitions(); });
+    m_main.installEventFilter(this);
+}
+
+bool FrameScreens::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first showing after login closes a definitions screen left open.
+    if (watched == &m_main && event->type() == QEvent::Show && !m_mainShown) {
+        m_mainShown = true;
+        if (m_definitions)
+            m_definitions->close();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameScreens::showDefinitions()
+{
+    TDataModule1 &dm = m_main.dataModule();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    UserRules::openUsers(dm);
+    // Opened by the first showing already; an edit in progress elsewhere is left alone.
+    if (!dm.ZQuery_Kurum->isOpen())
+        ProgramDefinitions::openCourse(dm);
+    if (!dm.ZQuery_UniteSinavAdlari->isOpen())
+        ProgramDefinitions::openUnitExamNames(dm);
+    if (!m_definitions) {
+        m_definitions = new TForm1(dm, m_main.session(), &m_main);
+        // The balance switch changed in the options shows on the ribbon at once.
+        connect(m_definitions, &TForm1::optionsSaved, this, [this] {
+            m_main.command(Cmd::OtomatikHesaplama)->setChecked(m_main.session().otomatikBakiye());
+        });
+    }
+    m_definitions->requeryDefinitions();
+    QApplication::restoreOverrideCursor();
+    m_definitions->show();
+    m_definitions->raise();
+    m_definitions->activateWindow();
+}
+
+void FrameScreens::showUpdate()
+{
+    TGuncelleFormu update(m_main.dataModule(), m_main.session(), &m_main);
+    update.exec();
 }
 
 void FrameScreens::showUsers()

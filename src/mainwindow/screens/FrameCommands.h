@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class TForm1;
 class TForm_kullanicilar;
 class TfrmAnaForm;
 
@@ -14,12 +15,19 @@ class FrameScreens : public QObject
 public:
     explicit FrameScreens(TfrmAnaForm &main);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showUsers();
+    void showDefinitions();
     void designReport();
+    void showUpdate();
 
     TfrmAnaForm &m_main;
     QPointer<TForm_kullanicilar> m_users;
+    QPointer<TForm1> m_definitions;
+    bool m_mainShown = false;
 };
 
 void installFrameScreens(TfrmAnaForm &main);

@@ -10,6 +10,7 @@
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "finance/screens/TForm_Urunler.h"
 #include "finance/screens/TForm_odemeturu.h"
+#include "mainwindow/screens/ListSearchPanel.h"
 #include "mainwindow/screens/NavigationBar.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "mainwindow/screens/TraineeArea.h"
@@ -21,15 +22,9 @@
 #include "ui/DataGrid.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -86,88 +81,33 @@ void InvoiceArea::urunEkraniModal()
 
 QWidget *InvoiceArea::aramaPaneli(QWidget *parent)
 {
-    auto *w = new QWidget(parent);
-    auto *lay = new QGridLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto *kolon = new QComboBox(w);
-    kolon->setObjectName(u"F_Fatura_Kolon"_s);
-    kolon->setPlaceholderText(u"Alan Seçin"_s);
-    kolon->addItems(FaturaArama::kolonlar());
-    kolon->setCurrentIndex(-1);
-    auto *alan = new QComboBox(w);
-    alan->setObjectName(u"F_Fatura_Alan"_s);
-    alan->setEditable(true);
-    alan->setEnabled(false);
-    auto *icinde = new QRadioButton(u"içinde olan"_s, w);
-    icinde->setChecked(true);
-    auto *baslayan = new QRadioButton(u"ile başlayan"_s, w);
-    auto *aynen = new QRadioButton(u"aynen"_s, w);
-    auto *bas = new QDateEdit(QDate::currentDate(), w);
-    auto *bit = new QDateEdit(QDate::currentDate(), w);
-    for (QDateEdit *d : {bas, bit}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(u"dd.MM.yyyy"_s);
-        d->setEnabled(false);
-    }
-    auto *basEtiketi = new QLabel(u"Tarihleri"_s, w);
-    auto *bitEtiketi = new QLabel(u"Arasında"_s, w);
-    basEtiketi->setEnabled(false);
-    bitEtiketi->setEnabled(false);
-    auto *ile = new QCheckBox(u"İle"_s, w);
-    ile->setEnabled(false);
-    auto *araDugmesi = new QPushButton(u"Ara"_s, w);
-    araDugmesi->setEnabled(false);
-    int r = 0;
-    lay->addWidget(kolon, r++, 0, 1, 3);
-    lay->addWidget(alan, r++, 0, 1, 3);
-    for (QRadioButton *b : {icinde, baslayan, aynen})
-        lay->addWidget(b, r++, 0, 1, 3);
-    lay->addWidget(bas, r, 0, 1, 2);
-    lay->addWidget(basEtiketi, r++, 2);
-    lay->addWidget(bit, r, 0, 1, 2);
-    lay->addWidget(bitEtiketi, r++, 2);
-    lay->addWidget(ile, r, 0);
-    lay->addWidget(araDugmesi, r++, 1, 1, 2);
-
-    auto durum = [=] {
-        const bool tarih = FaturaArama::tarihKolonu(kolon->currentText());
-        const bool secili = kolon->currentIndex() >= 0;
-        for (QWidget *x : std::initializer_list<QWidget *>{bas, bit, basEtiketi, bitEtiketi, ile})
-            x->setEnabled(secili && tarih);
-        for (QWidget *x : std::initializer_list<QWidget *>{alan, icinde, baslayan, aynen})
-            x->setEnabled(secili && !tarih);
-        araDugmesi->setEnabled(secili && (tarih || !alan->currentText().isEmpty()));
-    };
-    connect(kolon, &QComboBox::currentIndexChanged, w, [=, this] {
-        alan->clear();
-        if (kolon->currentText() == u"Depo Adı"_s) {
-            Dataset *a = m_main.dataModule().ZQuery_Araclar;
-            if (!a->isOpen())
-                a->open();
-            for (int i = 0; i < a->recordCount(); ++i)
-                alan->addItem(a->value(i, u"tanim"_s).toString());
-        } else {
-            alan->addItems(FaturaArama::hazirDegerler(kolon->currentText()));
-        }
-        alan->setCurrentIndex(alan->count() > 0 ? 0 : -1);
-        durum();
+    auto *arama = new ListSearchPanel(FaturaArama::kolonlar(),
+                                      {u"F_Fatura_Kolon"_s, u"F_Fatura_Alan"_s, u"R_Icinde_olan_Fatura"_s,
+                                       u"R_ile_Baslayan_Fatura"_s, u"R_Aynen_Fatura"_s, u"F_FaturaBas"_s,
+                                       u"F_FaturaBit"_s, u"cxCheckBox_ile_fatura"_s, u"B_FaturaAra"_s},
+                                      u"İle"_s, parent);
+    arama->setColumnPlaceholder(u"Alan Seçin"_s);
+    arama->setDateColumn(&FaturaArama::tarihKolonu);
+    arama->setChoices([this](const QString &kolon) {
+        if (kolon != u"Depo Adı"_s)
+            return FaturaArama::hazirDegerler(kolon);
+        QStringList depolar;
+        Dataset *a = m_main.dataModule().ZQuery_Araclar;
+        if (!a->isOpen())
+            a->open();
+        for (int i = 0; i < a->recordCount(); ++i)
+            depolar.append(a->value(i, u"tanim"_s).toString());
+        return depolar;
     });
-    connect(alan, &QComboBox::editTextChanged, w, durum);
-    auto ara = [=, this] {
-        if (!araDugmesi->isEnabled())
-            return;
-        const FaturaArama::Kip kip = aynen->isChecked()      ? FaturaArama::Kip::Aynen
-                                     : baslayan->isChecked() ? FaturaArama::Kip::IleBaslayan
-                                                             : FaturaArama::Kip::IcindeOlan;
+    connect(arama, &ListSearchPanel::searchRequested, arama, [this, arama] {
         Dataset *f = m_main.dataModule().ZQuery_Fatura;
-        if (FaturaArama::ara(*f, kolon->currentText(), alan->currentText(), kip, bas->date(), bit->date()))
+        if (FaturaArama::ara(*f, arama->column(), arama->value(), FaturaArama::Kip(int(arama->match())),
+                             arama->from(), arama->to()))
             satirlariAc();
         else if (!f->lastError().isEmpty())
             AppMessages::error(f->lastError(), QString(), &m_main);
-    };
-    connect(araDugmesi, &QPushButton::clicked, w, ara);
-    connect(alan->lineEdit(), &QLineEdit::returnPressed, w, ara);
-    return w;
+    });
+    return arama;
 }
 
 QWidget *InvoiceArea::faturaPaneli()

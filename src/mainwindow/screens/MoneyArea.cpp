@@ -385,37 +385,6 @@ QWidget *MoneyArea::taksitPaneli()
     return panel;
 }
 
-QWidget *MoneyArea::kasaPaneli()
-{
-    auto *panel = new QWidget;
-    auto *lay = new QVBoxLayout(panel);
-    lay->addWidget(new QLabel(u"Devir Tutarı :"_s, panel));
-    m_devir = new QLineEdit(panel);
-    m_devir->setObjectName(u"cxCurrencyEditDevirTutari"_s);
-    m_devir->setReadOnly(true);
-    lay->addWidget(m_devir);
-    m_krediKarti = new QCheckBox(u"Kredi Kartı Dahil"_s, panel);
-    lay->addWidget(m_krediKarti);
-    lay->addStretch();
-    connect(m_krediKarti, &QCheckBox::toggled, panel, [this] { devriHesapla(); });
-    m_main.addNavigationHook(TfrmAnaForm::Kasa, [this] { devriHesapla(); });
-    return panel;
-}
-
-void MoneyArea::devriHesapla()
-{
-    if (!m_devir || !m_krediKarti)
-        return;
-    QString error;
-    const auto m =
-        Kasa::DevirTutariniHesapla(m_main.dataModule().database(), m_krediKarti->isChecked(), &error);
-    if (!m) {
-        AppMessages::error(error);
-        return;
-    }
-    m_devir->setText(m->toTurkish(2) + u" TL"_s);
-}
-
 // From an instalment to its trainee, with its group current.
 void MoneyArea::kursiyereGit(int row)
 {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QCalendarWidget;
 class QCheckBox;
@@ -27,7 +28,13 @@ public:
 private:
     QWidget *taksitPaneli();
     QWidget *taksitAramasi(QWidget *parent);
+    // The cash group (MoneyAreaCash.cpp): navigation panel, the panel under the list,
+    // the search, the carry-over record.
     QWidget *kasaPaneli();
+    QWidget *kasaAramasi(QWidget *parent);
+    void kasaAltPaneli();
+    void kasaListesi(const std::function<bool()> &sorgu);
+    void devirMutabakatiEkle();
     void installCommands();
     // Runs an instalment list query; a non-empty mode names the list in the header.
     void yukle(const InstalmentLists::Sorgu &s, const QString &kip = {});
@@ -47,6 +54,7 @@ private:
     QPointer<QSpinBox> m_pencereAdet;
     QPointer<QLineEdit> m_devir;
     QPointer<QCheckBox> m_krediKarti;
+    QPointer<QCalendarWidget> m_kasaTakvimi;
     QPointer<TForm_kasa> m_kasaEkrani;
 };
 

@@ -269,6 +269,7 @@ void TraineeArea::installCommands()
         a->setEnabled(false);
     // the attendance certificates of the current trainee (ribbon "Sertifika")
     m_main.setCommandHandler(Cmd::SertifikaKursKatilim, [this] { documents().kursaKatilimBelgesi(); });
+    m_main.setCommandHandler(Cmd::KursiyerKayitFormu, [this] { documents().kayitFormu(); });
     m_main.setCommandHandler(Cmd::SertifikaSeminerBasari, [this] { documents().seminerdeBasariBelgesi(); });
 
     // Screens created on first use and kept for the run.

@@ -116,9 +116,14 @@ THatirlatmaFormu::THatirlatmaFormu(TDataModule1 &dm, ReportComponent &report, Ot
             m_grid->setColumnHidden(f, true);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this, &THatirlatmaFormu::showMenu);
-    connect(m_grid, &DataGrid::doubleClicked, this, [this] {
-        if (m_grid->currentField().compare(u"SMS_ILETIM"_s, Qt::CaseInsensitive) == 0)
+    // The ellipsis of the delivery state asks the gateway for that row's report.
+    m_grid->setCellButton(u"SMS_ILETIM"_s);
+    connect(m_grid, &DataGrid::cellButtonClicked, this, [this](int, const QString &field) {
+        if (field.compare(u"SMS_ILETIM"_s, Qt::CaseInsensitive) == 0)
             iletimDurumu();
+    });
+    m_grid->setCellEditor(u"Hatirlatma_Notu"_s, [](int) {
+        return DataGrid::CellEditor{DataGrid::CellEditor::Kind::Memo, {}, false};
     });
     v->addWidget(m_grid, 1);
 

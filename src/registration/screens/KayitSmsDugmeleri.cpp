@@ -5,9 +5,6 @@
 #include "session/Oturum.h"
 #include "ui/DataGrid.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,23 +29,19 @@ KayitSmsDugmeleri::KayitSmsDugmeleri(TDataModule1 &dm, DataGrid *grid, Dataset *
       m_http(std::make_unique<SmsHttp>())
 {
     setObjectName(u"SmsDugmeleri"_s);
-    auto *h = new QHBoxLayout(this);
-    h->setContentsMargins(0, 0, 0, 0);
+    // The buttons sit in the rows they act on: the answer and state cells.
+    hide();
+    if (!m_grid)
+        return;
     for (const RecordSms::Kind kind : kinds) {
         const auto [send, state] = kayitSmsCaptions(kind);
         const RecordSms::Columns cols = RecordSms::columnsOf(kind);
-        auto *s = new QPushButton(send, this);
-        s->setObjectName(u"sms_"_s + cols.answer);
-        auto *d = new QPushButton(state, this);
-        d->setObjectName(u"sms_"_s + cols.state);
-        connect(s, &QPushButton::clicked, this, [this, kind] { gonder(kind); });
-        connect(d, &QPushButton::clicked, this, [this, kind] { durumSor(kind); });
-        h->addWidget(s);
-        h->addWidget(d);
+        m_grid->setCellButton(cols.answer, send);
+        m_grid->setCellButton(cols.state, state);
     }
-    h->addStretch();
-    if (m_grid)
-        connect(m_grid, &DataGrid::activated, this, &KayitSmsDugmeleri::hucreSecildi);
+    connect(m_grid, &DataGrid::cellButtonClicked, this,
+            [this](int, const QString &field) { hucreSecildi(field); });
+    connect(m_grid, &DataGrid::activated, this, [this] { hucreSecildi(m_grid->currentField()); });
 }
 
 KayitSmsDugmeleri::~KayitSmsDugmeleri() = default;
@@ -76,9 +69,8 @@ bool KayitSmsDugmeleri::durumSor(RecordSms::Kind kind)
     return sender().askState(kind, *m_rows);
 }
 
-void KayitSmsDugmeleri::hucreSecildi()
+void KayitSmsDugmeleri::hucreSecildi(const QString &field)
 {
-    const QString field = m_grid->currentField();
     for (const RecordSms::Kind kind : std::as_const(m_kinds)) {
         const RecordSms::Columns cols = RecordSms::columnsOf(kind);
         if (field.compare(cols.answer, Qt::CaseInsensitive) == 0)

@@ -11,8 +11,9 @@ class Dataset;
 class SmsHttp;
 class TDataModule1;
 
-// The SMS send and delivery-state buttons of a detail grid of the registration form.
-// Double click or Enter on the answer or state cell of a row does the same.
+// The SMS send and delivery-state buttons of a detail grid of the registration form,
+// one of each in every row (in its answer and state cells). Double click or Enter on
+// such a cell does the same.
 class KayitSmsDugmeleri : public QWidget
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
 
 private:
     RecordSms::Sender sender();
-    void hucreSecildi();
+    void hucreSecildi(const QString &field);
 
     TDataModule1 &m_dm;
     DataGrid *m_grid;

@@ -71,7 +71,7 @@ void Tkpx_Kayit_Formu::setEklemeBayragi(const QString &value)
 
 Tkpx_Kayit_Formu::Tkpx_Kayit_Formu(TDataModule1 &dm, const Parcalar &parcalar, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_alanlar(new KayitAlanlari(dm.ZQuery_Kursiyerler, this)),
-      m_grupSec(parcalar.grupSec)
+      m_grupSec(parcalar.grupSec), m_kameraKaynagi(parcalar.kameraKaynagi)
 {
     setObjectName(u"kpx_Kayit_Formu"_s);
     setWindowFlag(Qt::Window);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DbLineEdit;
@@ -14,6 +15,7 @@ class KayitDigerSayfasi;
 class KayitGenelSayfasi;
 class KayitHatirlatmaSayfasi;
 class KayitKimlikSayfasi;
+class KameraKaynagi;
 class KayitSinavSayfasi;
 class QAction;
 class QLabel;
@@ -22,6 +24,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TDataModule1;
+class TWebCamFormu;
 
 // The registration form: edits the current row of the shared trainee dataset. Its
 // owner keeps at most one; it is shown modeless and destroyed when closed.
@@ -39,6 +42,8 @@ public:
         // Lets the user choose a group for a trainee that has none; returns its
         // `GKNo`, or null when the user gave up.
         std::function<QVariant(Tkpx_Kayit_Formu &)> grupSec;
+        // Where "Resim &Çek" takes its pictures from; the system's cameras when empty.
+        std::function<std::unique_ptr<KameraKaynagi>()> kameraKaynagi;
     };
 
     enum Sayfa {
@@ -88,6 +93,8 @@ public:
     void resmiKaldir();
     // Writes the photo beside the others and returns the file (empty when refused).
     QString resmiBoyutundaYaz();
+    // "Resim &Çek": the camera dialog, one at a time; null when refused.
+    TWebCamFormu *resimCek();
     void lambalariAyarla();
     void haklariUygula();
 
@@ -126,7 +133,6 @@ private:
     void resimDosyasiSec();
     // The photo box follows the trainee's picture file `ResimYolu`.
     void resimYolunuGoster();
-    void resimCek();
     void yardim();
     QString gridDosyasi(const QString &name) const;
 
@@ -151,6 +157,8 @@ private:
     QMenu *m_yazdir = nullptr;
     QMenu *m_yazdirFatura = nullptr;
     std::function<QVariant(Tkpx_Kayit_Formu &)> m_grupSec;
+    std::function<std::unique_ptr<KameraKaynagi>()> m_kameraKaynagi;
+    QPointer<TWebCamFormu> m_webcam;
     QVariant m_sonKayit;
     QString m_sonEkleyen;
     QVariant m_sonSira;

@@ -2,8 +2,10 @@
 #include "data/DataModule.h"
 #include "registration/KayitKurallari.h"
 #include "registration/KayitListeleri.h"
+#include "registration/KameraKaynagi.h"
 #include "registration/KimlikNo.h"
 #include "registration/KursiyerBakiyesi.h"
+#include "registration/KursiyerResmi.h"
 #include "registration/PhotoPath.h"
 #include "registration/screens/KayitDetaySayfasi.h"
 #include "registration/screens/KayitDigerSayfasi.h"
@@ -11,6 +13,7 @@
 #include "registration/screens/KayitHatirlatmaSayfasi.h"
 #include "registration/screens/KayitKimlikSayfasi.h"
 #include "registration/screens/KayitSinavSayfasi.h"
+#include "registration/screens/TWebCamFormu.h"
 #include "registration/screens/Tkpx_Kayit_Formu.h"
 #include "session/Oturum.h"
 #include "session/UserRules.h"
@@ -253,10 +256,9 @@ void Tkpx_Kayit_Formu::faturaBilgileriniDoldur()
 
 void Tkpx_Kayit_Formu::resimButonlari(bool enabled)
 {
-    for (QPushButton *b : {m_genel->resimEkle(), m_genel->resmiKaldir(), m_genel->resimBoyutunda()})
+    for (QPushButton *b :
+         {m_genel->resimEkle(), m_genel->resmiKaldir(), m_genel->resimBoyutunda(), m_genel->resimCek()})
         b->setEnabled(enabled);
-    // The camera dialog is not installed yet; its button stays off.
-    m_genel->resimCek()->setEnabled(false);
 }
 
 int Tkpx_Kayit_Formu::resimAra()
@@ -318,17 +320,7 @@ bool Tkpx_Kayit_Formu::resimEkleDosyadan(const QString &path)
         return false;
     }
     resimAra();
-    Dataset *r = m_dm.ZQuery_kursiyerler_resimler;
-    if (r->isEmpty() ? !r->append() : !r->edit())
-        return false;
-    r->setValue(u"Resim1"_s, QVariant());
-    r->setValue(u"sbTCKimlikNo"_s, tc);
-    r->setValue(u"Resim1"_s, bytes);
-    if (!r->post()) {
-        r->cancel();
-        return false;
-    }
-    return true;
+    return KursiyerResmi::storeRow(*m_dm.ZQuery_kursiyerler_resimler, tc, bytes);
 }
 
 void Tkpx_Kayit_Formu::resmiKaldir()
@@ -358,23 +350,34 @@ QString Tkpx_Kayit_Formu::resmiBoyutundaYaz()
         AppMessages::warning(u"Gösterilecek resim yok!"_s, QString(), this);
         return QString();
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+    if (!KursiyerResmi::writeFile(path, bytes)) {
         AppMessages::error(u"Resim yazılamadı: "_s + QDir::toNativeSeparators(path), QString(), this);
         return QString();
     }
     return path;
 }
 
-void Tkpx_Kayit_Formu::resimCek()
+TWebCamFormu *Tkpx_Kayit_Formu::resimCek()
 {
     const Dataset *k = m_dm.ZQuery_Kursiyerler;
     if (k->currentRow() < 0 || k->text(u"CuzdanTCKimlikNo"_s).trimmed().isEmpty()) {
         AppMessages::warning(u"Kimlik No olmadan resim ekleyemezsiniz!"_s, QString(), this);
-        return;
+        return nullptr;
     }
-    m_kaydet->setEnabled(true);
+    // One capture session: a camera is held by one dialog at a time.
+    if (m_webcam) {
+        m_webcam->raise();
+        m_webcam->activateWindow();
+        return m_webcam;
+    }
+    std::unique_ptr<KameraKaynagi> source =
+        m_kameraKaynagi ? m_kameraKaynagi() : std::make_unique<QtKameraKaynagi>();
+    m_webcam = new TWebCamFormu(m_dm, std::move(source), this);
+    connect(m_webcam, &TWebCamFormu::resimAktarildi, this, &Tkpx_Kayit_Formu::resimAra);
+    connect(m_webcam, &TWebCamFormu::resimKutusuTemizlensin, this,
+            [this] { m_genel->resim()->showImage(QImage()); });
+    m_webcam->show();
+    return m_webcam;
 }
 
 void Tkpx_Kayit_Formu::yardim()

@@ -8,6 +8,7 @@
 #include "session/Oturum.h"
 #include "session/SingleInstance.h"
 #include "session/UpdateInfo.h"
+#include "session/screens/TGuncelleFormu.h"
 #include "session/screens/IlkYoneticiFormu.h"
 #include "ui/AppMessages.h"
 #include "session/screens/TVeriBaglantiFormu.h"
@@ -289,7 +290,9 @@ void TKullaniciGirisiFormu::automaticLogin()
     Label10->setText(u"Yeni Versiyon Bulundu"_s);
     if (AppMessages::ask(u"Yeni program bulundu yüklemek istermisiniz?"_s, MessageSink::Icon::Question, QString(), this)) {
         m_session.GuncellemeIstendi = u"Evet"_s;
-        // The update screen arrives with its own work; until then a manual login follows.
+        TGuncelleFormu update(m_dm, m_session, this);
+        update.exec();
+        // Closed without an installer started: the user logs in by hand.
         return;
     }
     login();
