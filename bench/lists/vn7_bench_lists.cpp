@@ -12,14 +12,12 @@
 #include "finance/KasaArama.h"
 #include "generator/BenchConnection.h"
 #include "generator/BenchMeasure.h"
+#include "generator/PassportPhoto.h"
 #include "mainwindow/OfficialLists.h"
 #include "report/ReportComponent.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -74,25 +72,6 @@ qint64 opened(Dataset &d, bool ok)
     return d.recordCount();
 }
 
-// A passport photo stand-in, different for every row, as PNG bytes.
-QByteArray photoOf(int n)
-{
-    QImage img(150, 200, QImage::Format_RGB32);
-    // The hue alone repeats after 360 rows; the saturation keeps every row's own.
-    img.fill(QColor::fromHsv((n * 37) % 360, 90 + n / 360 % 100, 200));
-    QPainter p(&img);
-    p.setBrush(QColor(235, 200, 170));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(45, 40, 60, 75);
-    p.drawRect(30, 130, 90, 70);
-    p.end();
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return png;
-}
-
 // The dataset's rows copied, with a photo in `Resim1` on every row.
 void copyWithPhotos(const Dataset &d, QStandardItemModel &model)
 {
@@ -106,7 +85,7 @@ void copyWithPhotos(const Dataset &d, QStandardItemModel &model)
         QList<QStandardItem *> row;
         for (int c = 0; c < cols; ++c) {
             auto *item = new QStandardItem;
-            item->setData(c == photo ? QVariant(photoOf(r)) : d.valueAt(r, c), Qt::EditRole);
+            item->setData(c == photo ? QVariant(passportPhotoPng(r)) : d.valueAt(r, c), Qt::EditRole);
             row.append(item);
         }
         model.appendRow(row);

@@ -1,9 +1,11 @@
-// Renders the shipped debtor list over generated trainees to PDF, several times,
-// and prints the time of each step and pages per second.
-//   vn7_bench_report [rows] [runs] [pdf to keep]
+// Renders a shipped list over generated trainees to PDF, several times, and prints
+// the time of each step and pages per second: the debtor list, or the register book
+// with a photo on every row.
+//   vn7_bench_report [--sablon borclular|kutuk] [rows] [runs] [pdf to keep]
 
 #include "data/Money.h"
 #include "generator/BenchMeasure.h"
+#include "generator/PassportPhoto.h"
 #include "generator/PersonFactory.h"
 #include "generator/Rng.h"
 #include "generator/TurkishWords.h"
@@ -22,14 +24,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void fill(QStandardItemModel &model, int rows)
+void setFields(QStandardItemModel &model, const QStringList &fields)
 {
-    const QStringList fields{u"OgrenciKayitNo"_s,  u"CuzdanAdiSoyadi"_s,  u"CepTel1"_s,
-                             u"KursDevamDurumu"_s, u"ToplamKursUcreti"_s, u"OdenenKursUcreti"_s,
-                             u"KalanBakiye"_s};
     model.setColumnCount(int(fields.size()));
     for (int c = 0; c < fields.size(); ++c)
         model.setHeaderData(c, Qt::Horizontal, fields[c]);
+}
+
+void appendRow(QStandardItemModel &model, const QVariantList &values)
+{
+    QList<QStandardItem *> row;
+    for (const QVariant &v : values) {
+        auto *item = new QStandardItem;
+        item->setData(v, Qt::EditRole);
+        row.append(item);
+    }
+    model.appendRow(row);
+}
+
+void fillDebtors(QStandardItemModel &model, int rows)
+{
+    setFields(model, {u"OgrenciKayitNo"_s, u"CuzdanAdiSoyadi"_s, u"CepTel1"_s, u"KursDevamDurumu"_s,
+                      u"ToplamKursUcreti"_s, u"OdenenKursUcreti"_s, u"KalanBakiye"_s});
     Rng rng(20240305);
     PersonFactory people(rng);
     const QStringList states{u"Başlamadı"_s, u"Devam Ediyor"_s, u"Bitti"_s};
@@ -37,15 +53,34 @@ void fill(QStandardItemModel &model, int rows)
         const Person p = people.make(QDate(2024, 9, 1), rng.pick(TurkishWords::cities()), 17, 60);
         const Money total = Money::fromLira(rng.between(8, 40) * 250);
         const Money paid = total.mulDiv(rng.between(0, 10), 10).value_or(Money());
-        QList<QStandardItem *> row;
-        for (const QVariant &v :
-             {QVariant(10000 + i), QVariant(p.adiSoyadi()), QVariant(p.cepTel), QVariant(rng.pick(states)),
-              QVariant::fromValue(total), QVariant::fromValue(paid), QVariant::fromValue(total - paid)}) {
-            auto *item = new QStandardItem;
-            item->setData(v, Qt::EditRole);
-            row.append(item);
-        }
-        model.appendRow(row);
+        appendRow(model, {QVariant(10000 + i), QVariant(p.adiSoyadi()), QVariant(p.cepTel),
+                          QVariant(rng.pick(states)), QVariant::fromValue(total), QVariant::fromValue(paid),
+                          QVariant::fromValue(total - paid)});
+    }
+}
+
+// The register book's rows, each with its own photo.
+void fillRegisterBook(QStandardItemModel &model, int rows)
+{
+    setFields(model, {u"OgrenciKayitNo"_s, u"Resim1"_s, u"CuzdanTCKimlikNo"_s, u"CuzdanAdiSoyadi"_s,
+                      u"CuzdanCinsiyeti"_s, u"CuzdanBabaAdi"_s, u"CuzdanAnaAdi"_s, u"CuzdanDogumYeri"_s,
+                      u"CuzdanDogumTarihi"_s, u"Mezuniyeti"_s, u"EvAdresi"_s, u"EvTel2"_s, u"GrupProgrami"_s,
+                      u"GrupDevresi"_s, u"Kurs_Baslama_Tarihi"_s, u"Kurs_Bitis_Tarihi"_s, u"SinavSonucu1"_s,
+                      u"SertifikaNo"_s, u"BirakmaTarihi"_s, u"BirakmaNedeni"_s});
+    Rng rng(20240306);
+    PersonFactory people(rng);
+    const QStringList schools{u"İlkokul"_s, u"Ortaokul"_s, u"Lise"_s, u"Ön Lisans"_s, u"Lisans"_s};
+    const QStringList programs{u"Bilgisayar İşletmenliği"_s, u"Muhasebe"_s, u"Kuaförlük"_s, u"Aşçılık"_s};
+    for (int i = 0; i < rows; ++i) {
+        const Person p = people.make(QDate(2024, 9, 1), rng.pick(TurkishWords::cities()), 17, 60);
+        const QDate start = QDate(2024, 1, 8).addDays(7 * rng.between(0, 40));
+        appendRow(model, {QVariant(i + 1), QVariant(passportPhotoPng(i)), QVariant(p.tcKimlikNo),
+                          QVariant(p.adiSoyadi()), QVariant(p.cinsiyet()), QVariant(p.babaAdi), QVariant(p.anaAdi),
+                          QVariant(p.dogumYeri), QVariant(p.dogumTarihi), QVariant(rng.pick(schools)),
+                          QVariant(p.evAdresi), QVariant(p.evTel), QVariant(rng.pick(programs)),
+                          QVariant(u"%1. Devre"_s.arg(rng.between(1, 40))), QVariant(start),
+                          QVariant(start.addDays(90)), QVariant(u"Başarılı"_s),
+                          QVariant(u"SRT-%1"_s.arg(20000 + i)), QVariant(), QVariant()});
     }
 }
 
@@ -62,8 +97,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Borçlular listesi şablonunu üretilmiş kursiyerlerle PDF'e döker."_s);
+    parser.setApplicationDescription(u"Bir liste şablonunu üretilmiş kursiyerlerle PDF'e döker."_s);
     parser.addHelpOption();
+    const QCommandLineOption templateOption(
+        u"sablon"_s, u"borclular (borçlular listesi) ya da kutuk (her satırda fotoğraflı kütük defteri)."_s,
+        u"ad"_s, u"borclular"_s);
+    parser.addOption(templateOption);
     parser.addPositionalArgument(u"satir"_s, u"Kursiyer sayısı (1000)."_s, u"[satır]"_s);
     parser.addPositionalArgument(u"tekrar"_s, u"Kaç kez üretileceği (5)."_s, u"[tekrar]"_s);
     parser.addPositionalArgument(u"pdf"_s, u"Saklanacak PDF dosyası."_s, u"[pdf]"_s);
@@ -83,14 +122,31 @@ int main(int argc, char *argv[])
     const int rows = counts[0];
     const int runs = counts[1];
 
+    const QString which = parser.value(templateOption);
+    if (which != u"borclular"_s && which != u"kutuk"_s) {
+        std::fprintf(stderr, "HATA: şablon borclular ya da kutuk olmalı: %s\n", qPrintable(which));
+        return 2;
+    }
+    const bool registerBook = which == u"kutuk"_s;
+
     QStandardItemModel model;
-    fill(model, rows);
+    if (registerBook)
+        fillRegisterBook(model, rows);
+    else
+        fillDebtors(model, rows);
+    // The course's own data for the register book's page header and signature.
+    QStandardItemModel course;
+    setFields(course, {u"KKursIli"_s, u"KKurumIlce"_s, u"KKursAdi1"_s, u"KKurumKodu"_s, u"KKursMuduru"_s});
+    appendRow(course, {QVariant(u"Ankara"_s), QVariant(u"Çankaya"_s), QVariant(u"Özel Deneme Meslek Kursu"_s),
+                       QVariant(u"123456"_s), QVariant(u"Ayşe Yılmaz"_s)});
     QTemporaryDir dir;
     const QString pdf = args.size() > 2 ? args[2] : dir.filePath(u"liste.pdf"_s);
     ReportComponent report;
     report.setProgramFolder(QStringLiteral(VN7_SOURCE_DIR "/deploy"));
-    report.registerDataset(u"frxDBDatasetZQuery_Kursiyerler"_s, &model);
-    if (!report.loadFromFile(u"BorclularListesiTumu.fr3"_s)) {
+    report.registerDataset(
+        registerBook ? u"frxDBDatasetZQuery_RPTKutukDefteri"_s : u"frxDBDatasetZQuery_Kursiyerler"_s, &model);
+    report.registerDataset(u"frxDBDatasetZQuery_Kurum"_s, &course);
+    if (!report.loadFromFile(registerBook ? u"KutukDefteri.fr3"_s : u"BorclularListesiTumu.fr3"_s)) {
         std::fprintf(stderr, "template not found\n");
         return 1;
     }

@@ -28,9 +28,21 @@ PreparedReport::PreparedReport(const ReportTemplate &tpl, const ReportContext &c
     : m_setup(tpl.pageSetup()), m_styleSheet(tpl.styleSheet()), m_warnings(tpl.warnings())
 {
     ReportExpander expander(context, tpl.folder());
+    std::optional<BandTable::Parts> band;
+    if (!isCardSheet() && !m_setup.rowsMayBreak()) {
+        band = BandTable::split(tpl.body());
+        if (!band)
+            m_warnings.append(u"Satırları bölünmeyen baskı için bant tek bir tablonun satırları olmalı; "
+                              u"satırlar sayfa sonunda bölünebilir"_s);
+    }
     if (isCardSheet()) {
         m_cardHtml = expander.expandCards(tpl.body());
         m_bodyHtml = m_cardHtml.join(u'\n');
+    } else if (band) {
+        m_bandParts = BandTable::Filled{expander.expandBody(band->before), expander.expandBody(band->tableHead),
+                                        expander.expandCards(band->band), expander.expandBody(band->tableTail),
+                                        expander.expandBody(band->after)};
+        m_bodyHtml = m_bandParts->html();
     } else {
         m_bodyHtml = expander.expandBody(tpl.body());
     }
@@ -62,9 +74,16 @@ void PreparedReport::layout()
         m_bodyHeight = minBody;
     }
 
+    if (m_bandParts) {
+        QString why;
+        m_band = BandTable::create(*m_bandParts,
+                                   {m_setup.font(), m_styleSheet, m_images, m_content.width(), m_bodyHeight}, &why);
+        if (!m_band)
+            m_warnings.append(u"Satırlar bölünmeden basılamıyor (%1); satırlar sayfa sonunda bölünebilir"_s.arg(why));
+    }
     if (isCardSheet()) {
         layoutCards();
-    } else {
+    } else if (!m_band) {
         m_body = std::make_shared<ReportDocument>();
         m_body->setImages(m_images);
         m_body->setDefaultFont(m_setup.font());
@@ -178,6 +197,8 @@ int PreparedReport::pageCount() const
         const qsizetype perPage = qsizetype(m_cardColumns) * m_cardRows;
         return int(qMax<qsizetype>(1, (m_cards.size() + perPage - 1) / perPage));
     }
+    if (m_band)
+        return m_band->pageCount();
     return m_body ? m_body->pageCount() : 0;
 }
 
@@ -212,6 +233,11 @@ void PreparedReport::paintPage(QPainter &painter, int index) const
 
     if (isCardSheet()) {
         paintCards(painter, index);
+    } else if (m_band) {
+        painter.save();
+        painter.translate(m_content.left(), m_content.top() + m_headerHeight);
+        m_band->paintPage(painter, index);
+        painter.restore();
     } else if (m_body) {
         painter.save();
         painter.translate(m_content.left(), m_content.top() + m_headerHeight - index * m_bodyHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/BandTable.h"
 #include "report/ReportContext.h"
 #include "report/ReportPageSetup.h"
 #include "report/ReportTemplate.h"
@@ -47,6 +48,9 @@ private:
 
     ReportPageSetup m_setup;
     std::shared_ptr<ReportDocument> m_body;
+    // Bodies whose rows stay whole: the filled parts and their row-by-row layout.
+    std::optional<BandTable::Filled> m_bandParts;
+    std::shared_ptr<BandTable> m_band;
     QString m_bodyHtml;
     QString m_header;
     QString m_footer;

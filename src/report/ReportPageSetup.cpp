@@ -101,14 +101,16 @@ void ReportPageSetup::apply(const QString &name, const QString &value, QStringLi
             m_cardMm = *mm;
         else
             bad();
-    } else if (key == u"kart-ayna" || key == u"kart-cizgisi") {
+    } else if (key == u"kart-ayna" || key == u"kart-cizgisi" || key == u"satir-bolme") {
         const auto on = yesNo(v);
         if (!on)
             bad();
         else if (key == u"kart-ayna")
             m_cardsMirrored = *on;
-        else
+        else if (key == u"kart-cizgisi")
             m_cardLines = *on;
+        else
+            m_rowsMayBreak = *on;
     } else if (key == u"yazitipi") {
         if (value.trimmed().isEmpty())
             bad();

@@ -36,6 +36,9 @@ public:
     bool cardsMirrored() const { return m_cardsMirrored; }
     // "kart-cizgisi": a thin cutting line around every box.
     bool cardLines() const { return m_cardLines; }
+    // "satir-bolme" "hayir": the rows of the band's table are never split across
+    // pages and its header rows repeat on every page.
+    bool rowsMayBreak() const { return m_rowsMayBreak; }
 
 private:
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
@@ -46,4 +49,5 @@ private:
     std::optional<QSizeF> m_cardMm;
     bool m_cardsMirrored = false;
     bool m_cardLines = false;
+    bool m_rowsMayBreak = true;
 };

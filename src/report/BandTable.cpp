@@ -1,0 +1,472 @@
+#include "report/BandTable.h"
+
+#include "report/ReportDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto BandMatchOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+qsizetype countMatches(QStringView text, const QRegularExpression &re)
+{
+    qsizetype n = 0;
+    for (auto it = re.globalMatch(text); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+// A document that is never laid out as a whole: a zero page size keeps the text
+// document's own layout idle while its blocks are laid out here.
+std::unique_ptr<ReportDocument> unlaidDocument(const QString &html, const BandTable::Setup &setup)
+{
+    auto doc = std::make_unique<ReportDocument>();
+    doc->setPageSize(QSizeF(0, 0));
+    doc->setImages(setup.images);
+    doc->setDefaultFont(setup.font);
+    doc->setDefaultStyleSheet(setup.styleSheet);
+    doc->setHtml(html);
+    // Sizes the pictures in the lines; with the zero page size it lays nothing out.
+    doc->documentLayout();
+    return doc;
+}
+
+std::unique_ptr<ReportDocument> flowDocument(const QString &html, const BandTable::Setup &setup)
+{
+    auto doc = std::make_unique<ReportDocument>();
+    doc->setImages(setup.images);
+    doc->setDefaultFont(setup.font);
+    doc->setDefaultStyleSheet(setup.styleSheet);
+    doc->setHtml(html);
+    doc->setTextWidth(setup.width);
+    return doc;
+}
+
+// Only markup around the table, no text, picture or other table.
+bool holdsNothing(const ReportDocument &doc)
+{
+    if (!doc.rootFrame()->childFrames().isEmpty())
+        return false;
+    const QString text = doc.toPlainText();
+    return text.trimmed().isEmpty() && !text.contains(QChar::ObjectReplacementCharacter);
+}
+
+} // namespace
+
+BandTable::~BandTable() = default;
+
+std::optional<BandTable::Parts> BandTable::split(const QString &body)
+{
+    static const QRegularExpression band(u"\\[\\s*BANT\\b"_s, BandMatchOptions);
+    static const QRegularExpression bandEnd(u"\\[\\s*/\\s*BANT\\s*\\]"_s, BandMatchOptions);
+    static const QRegularExpression open(u"<table\\b"_s, BandMatchOptions);
+    static const QRegularExpression close(u"</table\\s*>"_s, BandMatchOptions);
+    if (countMatches(body, band) != 1 || countMatches(body, bandEnd) != 1)
+        return std::nullopt;
+    const qsizetype bandStart = body.indexOf(band);
+    const auto endMatch = bandEnd.match(body);
+    if (endMatch.capturedStart() < bandStart)
+        return std::nullopt;
+    const qsizetype bandStop = endMatch.capturedEnd();
+
+    qsizetype tableStart = -1;
+    for (auto it = open.globalMatch(QStringView(body).left(bandStart)); it.hasNext();)
+        tableStart = it.next().capturedStart();
+    if (tableStart < 0)
+        return std::nullopt;
+    const auto closeMatch = close.match(body, bandStop);
+    if (!closeMatch.hasMatch())
+        return std::nullopt;
+    const qsizetype tableStop = closeMatch.capturedEnd();
+    // The band must be rows of this table itself: no other table opens or closes in it.
+    const QStringView table = QStringView(body).mid(tableStart, tableStop - tableStart);
+    if (countMatches(table, open) != 1 || countMatches(table, close) != 1)
+        return std::nullopt;
+    return Parts{body.left(tableStart), body.mid(tableStart, bandStart - tableStart),
+                 body.mid(bandStart, bandStop - bandStart), body.mid(bandStop, tableStop - bandStop),
+                 body.mid(tableStop)};
+}
+
+std::unique_ptr<BandTable> BandTable::create(const Filled &filled, const Setup &setup, QString *why)
+{
+    std::unique_ptr<BandTable> t(new BandTable);
+    t->m_width = setup.width;
+    t->m_pageHeight = setup.pageHeight;
+    if (!t->readChunks(filled, setup, why))
+        return nullptr;
+    t->m_before = flowDocument(filled.before, setup);
+    if (holdsNothing(*t->m_before))
+        t->m_before.reset();
+    t->m_after = flowDocument(filled.after, setup);
+    if (holdsNothing(*t->m_after))
+        t->m_after.reset();
+    t->paginate();
+    return t;
+}
+
+bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *why)
+{
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    // Every piece opens the table as the template does; the first also has its header.
+    static const QRegularExpression openTag(u"<table\\b[^>]*>"_s, BandMatchOptions);
+    const QString opening = openTag.match(filled.tableHead).captured(0);
+    if (opening.isEmpty())
+        return refuse(u"tablo başlangıcı okunamadı"_s);
+    constexpr qsizetype RowsPerChunk = 100;
+    QStringList html;
+    for (qsizetype from = 0; from < filled.rows.size() || html.isEmpty(); from += RowsPerChunk) {
+        const bool last = from + RowsPerChunk >= filled.rows.size();
+        QString text = html.isEmpty() ? filled.tableHead : opening;
+        for (qsizetype r = from; r < qMin(from + RowsPerChunk, filled.rows.size()); ++r)
+            text += filled.rows.at(r);
+        text += last ? filled.tableTail : u"</table>"_s;
+        html.append(text);
+    }
+    QThread *home = QThread::currentThread();
+    const QList<std::shared_ptr<ReportDocument>> docs =
+        QtConcurrent::blockingMapped(html, [&setup, home](const QString &text) {
+            std::shared_ptr<ReportDocument> doc = unlaidDocument(text, setup);
+            doc->moveToThread(home);
+            return doc;
+        });
+    for (const auto &doc : docs) {
+        const QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
+        auto *table = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;
+        if (!table)
+            return refuse(u"bant tek bir tablonun satırları değil"_s);
+        m_chunks.push_back(Chunk{doc, table});
+    }
+    if (!setColumns(m_chunks.front().table, why))
+        return false;
+    for (const Chunk &c : m_chunks) {
+        if (c.table->columns() != m_chunks.front().table->columns())
+            return refuse(u"satırların sütun sayısı farklı"_s);
+    }
+    QList<int> indexes;
+    for (int i = 0; i < int(m_chunks.size()); ++i)
+        indexes.append(i);
+    QStringList reasons(int(m_chunks.size()));
+    const QList<QList<Row>> rows = QtConcurrent::blockingMapped(indexes, [this, &reasons](int i) {
+        return layoutRows(i, &reasons[i]);
+    });
+    for (const QString &reason : std::as_const(reasons)) {
+        if (!reason.isEmpty())
+            return refuse(reason);
+    }
+    for (const QList<Row> &part : rows)
+        m_rows.append(part);
+    return true;
+}
+
+bool BandTable::setColumns(const QTextTable *table, QString *why)
+{
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QTextTableFormat tf = table->format();
+    if (tf.cellSpacing() > 0.01)
+        return refuse(u"hücreler arasında boşluk var (cellspacing)"_s);
+    const QTextLength width = tf.width();
+    if (width.type() == QTextLength::PercentageLength)
+        m_tableWidth = m_width * width.rawValue() / 100;
+    else if (width.type() == QTextLength::FixedLength)
+        m_tableWidth = qMin(m_width, width.rawValue());
+    else
+        return refuse(u"tablonun genişliği verilmemiş"_s);
+    m_border = tf.border();
+    m_borderBrush = tf.hasProperty(QTextFormat::FrameBorderBrush) ? tf.borderBrush() : QBrush(Qt::black);
+    m_tableBackground = tf.background();
+    m_headerRows = qBound(0, tf.headerRowCount(), table->rows());
+
+    // Set widths and percentages first, the rest shared out, then all scaled so that
+    // the table is as wide as it says.
+    const int columns = table->columns();
+    const double inner = qMax(1.0, m_tableWidth - (columns + 1) * m_border);
+    QList<QTextLength> constraints = tf.columnWidthConstraints();
+    if (constraints.size() != columns)
+        constraints = QList<QTextLength>(columns);
+    m_columnWidth = QList<double>(columns, 0);
+    double given = 0;
+    int free = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength &l = constraints.at(c);
+        if (l.type() == QTextLength::PercentageLength)
+            m_columnWidth[c] = inner * l.rawValue() / 100;
+        else if (l.type() == QTextLength::FixedLength)
+            m_columnWidth[c] = l.rawValue();
+        else
+            ++free;
+        given += m_columnWidth.at(c);
+    }
+    const double rest = qMax(0.0, inner - given);
+    for (int c = 0; c < columns; ++c) {
+        if (constraints.at(c).type() == QTextLength::VariableLength)
+            m_columnWidth[c] = free ? rest / free : 0;
+    }
+    const double total = free ? given + rest : given;
+    if (total > 0) {
+        for (double &w : m_columnWidth)
+            w *= inner / total;
+    }
+    double x = (tf.alignment() & Qt::AlignHCenter) ? (m_width - m_tableWidth) / 2
+               : (tf.alignment() & Qt::AlignRight) ? m_width - m_tableWidth
+                                                    : 0;
+    m_columnX.clear();
+    for (int c = 0; c <= columns; ++c) {
+        m_columnX.append(x);
+        if (c < columns)
+            x += m_border + m_columnWidth.at(c);
+    }
+    return true;
+}
+
+QList<BandTable::Row> BandTable::layoutRows(int chunk, QString *why) const
+{
+    const ReportDocument &doc = *m_chunks.at(chunk).doc;
+    const QTextTable *table = m_chunks.at(chunk).table;
+    const double padding = table->format().cellPadding();
+    QList<Row> rows;
+    rows.reserve(table->rows());
+    for (int r = 0; r < table->rows(); ++r) {
+        Row row;
+        row.chunk = chunk;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell tc = table->cellAt(r, c);
+            if (!tc.isValid())
+                continue;
+            if (tc.rowSpan() != 1 || tc.columnSpan() != 1) {
+                *why = u"birleştirilmiş hücre var (rowspan, colspan)"_s;
+                return {};
+            }
+            const QTextTableCellFormat cf = tc.format().toTableCellFormat();
+            Cell cell;
+            cell.column = c;
+            const auto pad = [&](QTextFormat::Property p) {
+                return cf.hasProperty(p) ? cf.doubleProperty(p) : padding;
+            };
+            cell.padLeft = pad(QTextFormat::TableCellLeftPadding);
+            cell.padTop = pad(QTextFormat::TableCellTopPadding);
+            cell.padRight = pad(QTextFormat::TableCellRightPadding);
+            cell.padBottom = pad(QTextFormat::TableCellBottomPadding);
+            cell.verticalAlignment = cf.verticalAlignment();
+            cell.background = cf.background();
+            for (QTextFrame::iterator it = tc.begin(); !it.atEnd(); ++it) {
+                if (it.currentFrame()) {
+                    *why = u"bir hücrenin içinde tablo var"_s;
+                    return {};
+                }
+                cell.blocks.append(it.currentBlock().blockNumber());
+            }
+            layoutCell(doc, cell, qMax(1.0, m_columnWidth.at(c) - cell.padLeft - cell.padRight));
+            row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
+            row.cells.append(std::move(cell));
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void BandTable::layoutCell(const ReportDocument &doc, Cell &cell, double width) const
+{
+    QTextOption base = doc.defaultTextOption();
+    base.setUseDesignMetrics(doc.useDesignMetrics());
+    double y = 0;
+    double lastMargin = 0;
+    bool first = true;
+    for (int number : std::as_const(cell.blocks)) {
+        const QTextBlock block = doc.findBlockByNumber(number);
+        const QTextBlockFormat bf = block.blockFormat();
+        // Margins between paragraphs collapse, as in the text document.
+        y += first ? bf.topMargin() : qMax(lastMargin, bf.topMargin());
+        first = false;
+        const double left = bf.leftMargin() + bf.indent() * doc.indentWidth();
+        const double lineWidth = qMax(1.0, width - left - bf.rightMargin());
+        QTextOption option = base;
+        option.setAlignment(bf.alignment());
+        option.setTextDirection(block.textDirection());
+        if (bf.nonBreakableLines())
+            option.setWrapMode(QTextOption::ManualWrap);
+        QTextLayout *tl = block.layout();
+        tl->setTextOption(option);
+        tl->setCacheEnabled(true);
+        tl->beginLayout();
+        double height = 0;
+        for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        tl->endLayout();
+        tl->setPosition(QPointF(left, y));
+        y += height;
+        lastMargin = bf.bottomMargin();
+    }
+    cell.contentHeight = y + lastMargin;
+}
+
+double BandTable::place(ReportDocument *doc, Piece::Kind kind, double y)
+{
+    const double height = doc->size().height();
+    if (y + height <= m_pageHeight) {
+        m_pages.last().append(Piece{kind, y, -1, height, {}, 0});
+        return y + height;
+    }
+    // Taller than what is left: from a new page on, paginated by the document itself.
+    if (y > 0)
+        m_pages.append(QList<Piece>());
+    doc->setPageSize(QSizeF(m_width, m_pageHeight));
+    const int pages = qMax(1, doc->pageCount());
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            m_pages.append(QList<Piece>());
+        m_pages.last().append(Piece{kind, 0, p, m_pageHeight, {}, 0});
+    }
+    return qBound(0.0, doc->size().height() - (pages - 1) * m_pageHeight, m_pageHeight);
+}
+
+void BandTable::paginate()
+{
+    m_pages = {QList<Piece>()};
+    double y = m_before ? place(m_before.get(), Piece::Before, 0) : 0;
+
+    const auto height = [this](int r) { return m_border + m_rows.at(r).cellHeight; };
+    double headerHeight = 0;
+    for (int r = 0; r < m_headerRows; ++r)
+        headerHeight += height(r);
+    Piece piece;
+    const auto startPiece = [&](double top) {
+        piece = Piece{Piece::Rows, top, -1, 0, {}, 0};
+        double ry = top;
+        for (int r = 0; r < m_headerRows; ++r) {
+            piece.rows.append({r, ry});
+            ry += height(r);
+        }
+        return ry;
+    };
+    const auto closePiece = [&](double bottom) {
+        piece.bottom = bottom;
+        m_pages.last().append(piece);
+    };
+    const int firstBody = m_headerRows;
+    if (firstBody < m_rows.size() && y > 0 && y + headerHeight + height(firstBody) + m_border > m_pageHeight) {
+        m_pages.append(QList<Piece>());
+        y = 0;
+    }
+    y = startPiece(y);
+    int onPage = 0;
+    for (int r = firstBody; r < m_rows.size(); ++r) {
+        // A row that does not fit goes whole to the next page, under the header rows.
+        if (onPage > 0 && y + height(r) + m_border > m_pageHeight) {
+            closePiece(y);
+            m_pages.append(QList<Piece>());
+            y = startPiece(0);
+            onPage = 0;
+        }
+        piece.rows.append({r, y});
+        y += height(r);
+        ++onPage;
+    }
+    closePiece(y);
+    y += m_border;
+
+    // A paragraph's top margin counts after the table, as it would in one document.
+    if (m_after) {
+        const QTextFrame::iterator first = m_after->rootFrame()->begin();
+        if (!first.atEnd() && !first.currentFrame())
+            y += first.currentBlock().blockFormat().topMargin();
+        place(m_after.get(), Piece::After, y);
+    }
+}
+
+void BandTable::paintPage(QPainter &painter, int page) const
+{
+    if (page < 0 || page >= m_pages.size())
+        return;
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, m_width, m_pageHeight));
+    for (const Piece &piece : m_pages.at(page)) {
+        if (piece.kind == Piece::Rows)
+            paintRows(painter, piece);
+        else
+            paintText(painter, piece);
+    }
+    painter.restore();
+}
+
+void BandTable::paintText(QPainter &painter, const Piece &piece) const
+{
+    const ReportDocument *doc = piece.kind == Piece::Before ? m_before.get() : m_after.get();
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    painter.save();
+    if (piece.docPage < 0) {
+        painter.translate(0, piece.y);
+        ctx.clip = QRectF(0, 0, m_width, piece.height);
+    } else {
+        painter.translate(0, -piece.docPage * m_pageHeight);
+        ctx.clip = QRectF(0, piece.docPage * m_pageHeight, m_width, m_pageHeight);
+    }
+    painter.setClipRect(ctx.clip, Qt::IntersectClip);
+    doc->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+void BandTable::paintRows(QPainter &painter, const Piece &piece) const
+{
+    if (piece.rows.isEmpty())
+        return;
+    const double top = piece.rows.first().second;
+    if (m_tableBackground.style() != Qt::NoBrush)
+        painter.fillRect(QRectF(m_columnX.first(), top, m_tableWidth, piece.bottom + m_border - top),
+                         m_tableBackground);
+    painter.setPen(Qt::black);
+    for (const auto &[r, y] : piece.rows) {
+        const Row &row = m_rows.at(r);
+        for (const Cell &cell : row.cells) {
+            const QRectF box(m_columnX.at(cell.column) + m_border, y + m_border, m_columnWidth.at(cell.column),
+                             row.cellHeight);
+            if (cell.background.style() != Qt::NoBrush)
+                painter.fillRect(box, cell.background);
+            const double room = row.cellHeight - cell.padTop - cell.padBottom - cell.contentHeight;
+            const double shift = cell.verticalAlignment == QTextCharFormat::AlignMiddle   ? room / 2
+                                 : cell.verticalAlignment == QTextCharFormat::AlignBottom ? room
+                                                                                          : 0;
+            const QPointF origin(box.left() + cell.padLeft, box.top() + cell.padTop + shift);
+            const ReportDocument &doc = *m_chunks.at(row.chunk).doc;
+            for (int number : cell.blocks)
+                doc.findBlockByNumber(number).layout()->draw(&painter, origin);
+        }
+    }
+    if (m_border <= 0)
+        return;
+    // The grid as a few long lines: every row's top, the bottom, and each column edge.
+    QList<QLineF> lines;
+    const double half = m_border / 2;
+    const double left = m_columnX.first() + half;
+    const double right = m_columnX.last() + half;
+    for (const auto &[r, y] : piece.rows)
+        lines.append(QLineF(left, y + half, right, y + half));
+    lines.append(QLineF(left, piece.bottom + half, right, piece.bottom + half));
+    for (double x : m_columnX)
+        lines.append(QLineF(x + half, top, x + half, piece.bottom + m_border));
+    painter.save();
+    painter.setPen(QPen(m_borderBrush, m_border, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(lines);
+    painter.restore();
+}
