@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -92,6 +93,10 @@ std::optional<BandTable::Parts> BandTable::split(const QString &body)
     const QStringView table = QStringView(body).mid(tableStart, tableStop - tableStart);
     if (countMatches(table, open) != 1 || countMatches(table, close) != 1)
         return std::nullopt;
+    // Nor does it stand in a cell of an outer table.
+    const QStringView before = QStringView(body).left(tableStart);
+    if (countMatches(before, open) != countMatches(before, close))
+        return std::nullopt;
     return Parts{body.left(tableStart), body.mid(tableStart, bandStart - tableStart),
                  body.mid(bandStart, bandStop - bandStart), body.mid(bandStop, tableStop - bandStop),
                  body.mid(tableStop)};
@@ -169,6 +174,72 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
     }
     for (const QList<Row> &part : rows)
         m_rows.append(part);
+    // A word or number wider than its column widens it, as the text document's table
+    // would; the rows are then laid out again at the final widths.
+    const QList<double> before = m_columnWidth;
+    if (fitColumns()) {
+        QtConcurrent::blockingMap(m_rows, [this, &before](Row &row) { relayoutRow(row, before); });
+    }
+    return true;
+}
+
+void BandTable::relayoutRow(Row &row, const QList<double> &before) const
+{
+    const ReportDocument &doc = *m_chunks.at(row.chunk).doc;
+    bool changed = false;
+    for (Cell &cell : row.cells) {
+        double old = (cell.columns - 1) * m_border;
+        for (int c = cell.column; c < cell.column + cell.columns; ++c)
+            old += before.at(c);
+        const double pads = cell.padLeft + cell.padRight;
+        const double width = cellWidth(cell) - pads;
+        if (qAbs(width - (old - pads)) < 0.01)
+            continue;
+        // Left-aligned lines that fitted the old width and still fit stay as they are.
+        if (cell.leftAligned && cell.naturalWidth < width - 0.01 && cell.naturalWidth < old - pads - 0.01)
+            continue;
+        layoutCell(doc, cell, qMax(1.0, width));
+        changed = true;
+    }
+    if (!changed)
+        return;
+    row.cellHeight = 0;
+    for (const Cell &cell : std::as_const(row.cells))
+        row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
+}
+
+bool BandTable::fitColumns()
+{
+    const int columns = int(m_columnWidth.size());
+    QList<double> least(columns, 0);
+    for (const Row &row : std::as_const(m_rows)) {
+        for (const Cell &cell : row.cells) {
+            if (cell.columns == 1)
+                least[cell.column] = qMax(least.at(cell.column), cell.minimumWidth);
+        }
+    }
+    double deficit = 0;
+    double slack = 0;
+    for (int c = 0; c < columns; ++c) {
+        least[c] = qMin(least.at(c), m_tableWidth);
+        deficit += qMax(0.0, least.at(c) - m_columnWidth.at(c));
+        slack += qMax(0.0, m_columnWidth.at(c) - least.at(c));
+    }
+    if (deficit < 0.5)
+        return false;
+    // The narrow columns take what they need from the others' room to spare.
+    const double share = slack > 0 ? qMin(1.0, deficit / slack) : 0;
+    for (int c = 0; c < columns; ++c) {
+        const double w = m_columnWidth.at(c);
+        m_columnWidth[c] = w < least.at(c) ? least.at(c) : w - (w - least.at(c)) * share;
+    }
+    double x = m_columnX.first();
+    for (int c = 0; c <= columns; ++c) {
+        m_columnX[c] = x;
+        if (c < columns)
+            x += m_border + m_columnWidth.at(c);
+    }
+    m_tableWidth = x - m_columnX.first() + m_border;
     return true;
 }
 
@@ -250,13 +321,17 @@ QList<BandTable::Row> BandTable::layoutRows(int chunk, QString *why) const
             const QTextTableCell tc = table->cellAt(r, c);
             if (!tc.isValid())
                 continue;
-            if (tc.rowSpan() != 1 || tc.columnSpan() != 1) {
-                *why = u"birleştirilmiş hücre var (rowspan, colspan)"_s;
+            if (tc.rowSpan() != 1) {
+                *why = u"alt alta birleştirilmiş hücre var (rowspan)"_s;
                 return {};
             }
+            // The other columns a cell spans are the same cell again.
+            if (tc.column() != c)
+                continue;
             const QTextTableCellFormat cf = tc.format().toTableCellFormat();
             Cell cell;
             cell.column = c;
+            cell.columns = qMin(tc.columnSpan(), table->columns() - c);
             const auto pad = [&](QTextFormat::Property p) {
                 return cf.hasProperty(p) ? cf.doubleProperty(p) : padding;
             };
@@ -273,7 +348,7 @@ QList<BandTable::Row> BandTable::layoutRows(int chunk, QString *why) const
                 }
                 cell.blocks.append(it.currentBlock().blockNumber());
             }
-            layoutCell(doc, cell, qMax(1.0, m_columnWidth.at(c) - cell.padLeft - cell.padRight));
+            layoutCell(doc, cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
             row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
             row.cells.append(std::move(cell));
         }
@@ -286,6 +361,9 @@ void BandTable::layoutCell(const ReportDocument &doc, Cell &cell, double width) 
 {
     QTextOption base = doc.defaultTextOption();
     base.setUseDesignMetrics(doc.useDesignMetrics());
+    cell.minimumWidth = 0;
+    cell.naturalWidth = 0;
+    cell.leftAligned = true;
     double y = 0;
     double lastMargin = 0;
     bool first = true;
@@ -311,33 +389,42 @@ void BandTable::layoutCell(const ReportDocument &doc, Cell &cell, double width) 
             line.setLineWidth(lineWidth);
             line.setPosition(QPointF(0, height));
             height += line.height();
+            cell.naturalWidth = qMax(cell.naturalWidth, left + line.naturalTextWidth() + bf.rightMargin());
         }
+        const Qt::Alignment horizontal = bf.alignment() & Qt::AlignHorizontal_Mask;
+        cell.leftAligned = cell.leftAligned && (horizontal == 0 || horizontal == Qt::AlignLeft ||
+                                                horizontal == Qt::AlignLeading);
         tl->endLayout();
         tl->setPosition(QPointF(left, y));
+        cell.minimumWidth = qMax(cell.minimumWidth, left + tl->minimumWidth() + bf.rightMargin());
         y += height;
         lastMargin = bf.bottomMargin();
     }
     cell.contentHeight = y + lastMargin;
+    cell.minimumWidth += cell.padLeft + cell.padRight;
 }
 
 double BandTable::place(ReportDocument *doc, Piece::Kind kind, double y)
 {
-    const double height = doc->size().height();
-    if (y + height <= m_pageHeight) {
-        m_pages.last().append(Piece{kind, y, -1, height, {}, 0});
-        return y + height;
+    if (y > 0) {
+        // The text goes on below the table as in one document: its first line is as
+        // tall as the page above it, so long text and forced page breaks flow as before.
+        QTextCursor cursor(doc);
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::Start);
+        QTextBlockFormat spacer;
+        spacer.setLineHeight(y, QTextBlockFormat::FixedHeight);
+        cursor.setBlockFormat(spacer);
     }
-    // Taller than what is left: from a new page on, paginated by the document itself.
-    if (y > 0)
-        m_pages.append(QList<Piece>());
     doc->setPageSize(QSizeF(m_width, m_pageHeight));
     const int pages = qMax(1, doc->pageCount());
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             m_pages.append(QList<Piece>());
-        m_pages.last().append(Piece{kind, 0, p, m_pageHeight, {}, 0});
+        m_pages.last().append(Piece{kind, p, {}, 0});
     }
-    return qBound(0.0, doc->size().height() - (pages - 1) * m_pageHeight, m_pageHeight);
+    const QRectF last = doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    return qBound(0.0, last.bottom() - (pages - 1) * m_pageHeight, m_pageHeight);
 }
 
 void BandTable::paginate()
@@ -351,7 +438,7 @@ void BandTable::paginate()
         headerHeight += height(r);
     Piece piece;
     const auto startPiece = [&](double top) {
-        piece = Piece{Piece::Rows, top, -1, 0, {}, 0};
+        piece = Piece{Piece::Rows, 0, {}, 0};
         double ry = top;
         for (int r = 0; r < m_headerRows; ++r) {
             piece.rows.append({r, ry});
@@ -385,13 +472,23 @@ void BandTable::paginate()
     closePiece(y);
     y += m_border;
 
-    // A paragraph's top margin counts after the table, as it would in one document.
-    if (m_after) {
-        const QTextFrame::iterator first = m_after->rootFrame()->begin();
-        if (!first.atEnd() && !first.currentFrame())
-            y += first.currentBlock().blockFormat().topMargin();
+    if (m_after)
         place(m_after.get(), Piece::After, y);
-    }
+}
+
+double BandTable::cellWidth(const Cell &cell) const
+{
+    double width = (cell.columns - 1) * m_border;
+    for (int c = cell.column; c < cell.column + cell.columns; ++c)
+        width += m_columnWidth.at(c);
+    return width;
+}
+
+bool BandTable::hasEdge(const Row &row, int edge) const
+{
+    if (edge == 0 || edge == m_columnWidth.size())
+        return true;
+    return std::any_of(row.cells.cbegin(), row.cells.cend(), [edge](const Cell &c) { return c.column == edge; });
 }
 
 void BandTable::paintPage(QPainter &painter, int page) const
@@ -415,13 +512,8 @@ void BandTable::paintText(QPainter &painter, const Piece &piece) const
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     painter.save();
-    if (piece.docPage < 0) {
-        painter.translate(0, piece.y);
-        ctx.clip = QRectF(0, 0, m_width, piece.height);
-    } else {
-        painter.translate(0, -piece.docPage * m_pageHeight);
-        ctx.clip = QRectF(0, piece.docPage * m_pageHeight, m_width, m_pageHeight);
-    }
+    painter.translate(0, -piece.docPage * m_pageHeight);
+    ctx.clip = QRectF(0, piece.docPage * m_pageHeight, m_width, m_pageHeight);
     painter.setClipRect(ctx.clip, Qt::IntersectClip);
     doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
@@ -439,8 +531,7 @@ void BandTable::paintRows(QPainter &painter, const Piece &piece) const
     for (const auto &[r, y] : piece.rows) {
         const Row &row = m_rows.at(r);
         for (const Cell &cell : row.cells) {
-            const QRectF box(m_columnX.at(cell.column) + m_border, y + m_border, m_columnWidth.at(cell.column),
-                             row.cellHeight);
+            const QRectF box(m_columnX.at(cell.column) + m_border, y + m_border, cellWidth(cell), row.cellHeight);
             if (cell.background.style() != Qt::NoBrush)
                 painter.fillRect(box, cell.background);
             const double room = row.cellHeight - cell.padTop - cell.padBottom - cell.contentHeight;
@@ -455,7 +546,8 @@ void BandTable::paintRows(QPainter &painter, const Piece &piece) const
     }
     if (m_border <= 0)
         return;
-    // The grid as a few long lines: every row's top, the bottom, and each column edge.
+    // The grid as few long lines: every row's top, the bottom, and the column edges,
+    // each as long as the rows it runs through have a cell edge there.
     QList<QLineF> lines;
     const double half = m_border / 2;
     const double left = m_columnX.first() + half;
@@ -463,8 +555,20 @@ void BandTable::paintRows(QPainter &painter, const Piece &piece) const
     for (const auto &[r, y] : piece.rows)
         lines.append(QLineF(left, y + half, right, y + half));
     lines.append(QLineF(left, piece.bottom + half, right, piece.bottom + half));
-    for (double x : m_columnX)
-        lines.append(QLineF(x + half, top, x + half, piece.bottom + m_border));
+    for (qsizetype edge = 0; edge < m_columnX.size(); ++edge) {
+        const double x = m_columnX.at(edge) + half;
+        double from = -1;
+        for (qsizetype i = 0; i <= piece.rows.size(); ++i) {
+            const bool open = i < piece.rows.size() && hasEdge(m_rows.at(piece.rows.at(i).first), int(edge));
+            const double y = i < piece.rows.size() ? piece.rows.at(i).second : piece.bottom + m_border;
+            if (open && from < 0)
+                from = y;
+            if (!open && from >= 0) {
+                lines.append(QLineF(x, from, x, y));
+                from = -1;
+            }
+        }
+    }
     painter.save();
     painter.setPen(QPen(m_borderBrush, m_border, Qt::SolidLine, Qt::FlatCap));
     painter.drawLines(lines);

@@ -56,8 +56,8 @@ public:
         double pageHeight = 0; // body height of one page
     };
     // Lays the filled parts out. Nothing, with the reason in `why`, for a table this
-    // cannot draw (spanned cells, a table in a cell, spacing between cells, no set
-    // width); the caller then lays the body out as one document.
+    // cannot draw (cells joined down rows, a table in a cell, spacing between
+    // cells, no set width); the caller then lays the body out as one document.
     static std::unique_ptr<BandTable> create(const Filled &filled, const Setup &setup, QString *why);
 
     ~BandTable();
@@ -78,8 +78,12 @@ private:
     struct Cell
     {
         int column = 0;
+        int columns = 1; // spanned
         QList<int> blocks; // block numbers in the table document
         double contentHeight = 0;
+        double minimumWidth = 0; // the widest word or picture with the padding
+        double naturalWidth = 0; // the widest line, without the padding
+        bool leftAligned = true;
         double padLeft = 0, padTop = 0, padRight = 0, padBottom = 0;
         int verticalAlignment = 0; // QTextCharFormat::VerticalAlignment
         QBrush background;
@@ -94,9 +98,7 @@ private:
     struct Piece
     {
         enum Kind { Before, After, Rows } kind = Rows;
-        double y = 0;
-        int docPage = -1;   // Before/After: the page of that document shown, -1 for all of it
-        double height = 0;  // Before/After: the height shown
+        int docPage = 0;                    // Before/After: the page of that document shown
         QList<std::pair<int, double>> rows; // Rows: row number and its top
         double bottom = 0;                  // Rows: where the last row ends
     };
@@ -107,8 +109,15 @@ private:
     // table cannot be drawn this way.
     QList<Row> layoutRows(int chunk, QString *why) const;
     void layoutCell(const ReportDocument &doc, Cell &cell, double width) const;
+    // After the columns were fitted: the cells whose lines no longer match their width.
+    void relayoutRow(Row &row, const QList<double> &before) const;
+    // Widens columns too narrow for their widest word; whether any width changed.
+    bool fitColumns();
+    double cellWidth(const Cell &cell) const;
+    // Whether a grid line runs down the left of column `edge` (or the right of the last) in a row.
+    bool hasEdge(const Row &row, int edge) const;
     void paginate();
-    // Places a text part from `y` on; returns where the text below it may start.
+    // Places a text part from `y` on; returns where it ends on its last page.
     double place(ReportDocument *doc, Piece::Kind kind, double y);
     void paintRows(QPainter &painter, const Piece &piece) const;
     void paintText(QPainter &painter, const Piece &piece) const;

@@ -1,0 +1,239 @@
+#include "PdfTools.h"
+#include "report/BandTable.h"
+#include "report/ReportComponent.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+using namespace Qt::StringLiterals;
+
+// Lists whose rows stay whole: "satir-bolme" "hayir" lays the band's table out row by
+// row, never splitting a row across pages and repeating the header on every page.
+class TestBandTable : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QStandardItemModel m_people{0, 2};
+
+    static QByteArray photo(QColor color)
+    {
+        QImage image(30, 40, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    void fill(int count)
+    {
+        m_people.removeRows(0, m_people.rowCount());
+        for (int i = 1; i <= count; ++i) {
+            auto *p = new QStandardItem;
+            p->setData(photo(QColor::fromHsv((i * 29) % 360, 200, 200)), Qt::EditRole);
+            m_people.appendRow({new QStandardItem(u"Kisi%1"_s.arg(i)), p});
+        }
+    }
+
+    // Three lines a row on a small page, so that pages end inside rows.
+    static QString listBody(const QString &headerCell = u"<th width=\"30%\">Baslik</th>"_s)
+    {
+        return u"<p>Ust yazi</p>"
+               u"<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+               u"<thead><tr>"_s +
+               headerCell +
+               u"<th width=\"40%\">Satirlar</th><th width=\"30%\">Resim</th></tr></thead>"
+               u"[BANT Kisiler]<tr><td>[Kisiler.\"Ad\"]</td>"
+               u"<td>Bir-[SATIRNO]<br>Iki-[SATIRNO]<br>Uc-[SATIRNO]</td>"
+               u"<td><img src=\"alan:Kisiler.Resim1\" width=\"8mm\" height=\"10mm\"></td></tr>[/BANT]"
+               u"</table><p>Son yazi</p>"_s;
+    }
+    static QString head(bool whole)
+    {
+        return u"<meta name=\"sayfa\" content=\"A6\"><meta name=\"kenarlar\" content=\"8\">"_s +
+               (whole ? u"<meta name=\"satir-bolme\" content=\"hayir\">"_s : QString());
+    }
+
+    // Renders a template; the PDF's path, or empty.
+    QString render(const QString &name, const QString &head, const QString &body, ReportComponent &report)
+    {
+        QDir root(m_dir.path());
+        root.mkpath(u"Raporlar"_s);
+        QFile file(root.filePath(u"Raporlar/"_s + name + u".fr3"_s));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(u"<html><head>%1</head><body>%2</body></html>"_s.arg(head, body).toUtf8());
+        file.close();
+        report.setProgramFolder(m_dir.path());
+        report.registerDataset(u"Kisiler"_s, &m_people);
+        if (!report.loadFromFile(name + u".fr3"_s))
+            return {};
+        report.prepare();
+        const QString pdf = root.filePath(name + u".pdf"_s);
+        return report.exportPdf(pdf) ? pdf : QString();
+    }
+
+    // For each row number, the pages its three lines were printed on.
+    static QMap<int, QSet<int>> pagesOfRows(const QString &pdf, int rows)
+    {
+        QMap<int, QSet<int>> where;
+        const int pages = PdfTools::pages(pdf);
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfTools::pageText(pdf, page).value_or(QString());
+            for (int r = 1; r <= rows; ++r) {
+                for (const QString &word : {u"Bir-%1"_s, u"Iki-%1"_s, u"Uc-%1"_s}) {
+                    if (text.contains(QRegularExpression(u"\\b"_s + word.arg(r) + u"\\b"_s)))
+                        where[r].insert(page);
+                }
+            }
+        }
+        return where;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_people.setHeaderData(0, Qt::Horizontal, u"Ad"_s);
+        m_people.setHeaderData(1, Qt::Horizontal, u"Resim1"_s);
+    }
+
+    void split_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("splits");
+        const QString row = u"[BANT K]<tr><td>[K.\"A\"]</td></tr>[/BANT]"_s;
+        QTest::newRow("band rows of a table") << u"<p>a</p><table><tr><th>x</th></tr>"_s + row + u"</table><p>b</p>"_s
+                                              << true;
+        QTest::newRow("no band") << u"<table><tr><td>x</td></tr></table>"_s << false;
+        QTest::newRow("two bands") << u"<table>"_s + row + u"</table><table>"_s + row + u"</table>"_s << false;
+        QTest::newRow("band outside a table") << u"<p>[BANT K][K.\"A\"]<br>[/BANT]</p>"_s << false;
+        QTest::newRow("table inside a row") << u"<table>[BANT K]<tr><td><table><tr><td>i</td></tr></table>"
+                                               u"</td></tr>[/BANT]</table>"_s
+                                            << false;
+        QTest::newRow("table inside a cell of another") << u"<table><tr><td><table>"_s + row +
+                                                               u"</table></td></tr></table>"_s
+                                                        << false;
+        QTest::newRow("unclosed band") << u"<table>[BANT K]<tr><td>x</td></tr></table>"_s << false;
+    }
+    void split()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, splits);
+        const auto parts = BandTable::split(body);
+        QCOMPARE(parts.has_value(), splits);
+        if (!parts)
+            return;
+        QCOMPARE(parts->before + parts->tableHead + parts->band + parts->tableTail + parts->after, body);
+        QVERIFY(parts->tableHead.startsWith(u"<table"_s));
+        QVERIFY(parts->band.startsWith(u"[BANT"_s) && parts->band.endsWith(u"[/BANT]"_s));
+        QVERIFY(parts->tableTail.endsWith(u"</table>"_s));
+    }
+
+    // The same list both ways: split across pages as one text document, whole here;
+    // whole rows still print every value once, the header on every page and the
+    // text around the table where it belongs.
+    void rowsStayWhole()
+    {
+        constexpr int Rows = 40;
+        fill(Rows);
+        ReportComponent flowing;
+        const QString flowingPdf = render(u"Akan"_s, head(false), listBody(), flowing);
+        QVERIFY(!flowingPdf.isEmpty());
+        const auto flowingPages = pagesOfRows(flowingPdf, Rows);
+        const bool someSplit = std::any_of(flowingPages.cbegin(), flowingPages.cend(),
+                                           [](const QSet<int> &pages) { return pages.size() > 1; });
+        QVERIFY2(someSplit, "the fixture should end pages inside rows when rows may break");
+
+        ReportComponent whole;
+        const QString pdf = render(u"Butun"_s, head(true), listBody(), whole);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(whole.warnings().isEmpty(), qPrintable(whole.warnings().join(u'\n')));
+        const int pages = PdfTools::pages(pdf);
+        QCOMPARE(whole.pageCount(), pages);
+        QVERIFY(pages > 2);
+        const auto wholePages = pagesOfRows(pdf, Rows);
+        QCOMPARE(wholePages.size(), Rows);
+        int lastPage = 1;
+        for (int r = 1; r <= Rows; ++r) {
+            QVERIFY2(wholePages.value(r).size() == 1, qPrintable(u"satır %1 bölündü"_s.arg(r)));
+            // In order, page after page.
+            const int page = *wholePages.value(r).cbegin();
+            QVERIFY(page >= lastPage);
+            lastPage = page;
+        }
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfTools::pageText(pdf, page).value_or(QString());
+            QVERIFY2(text.contains(u"Baslik"_s) && text.contains(u"Satirlar"_s), qPrintable(text));
+            QCOMPARE(text.contains(u"Ust yazi"_s), page == 1);
+            QCOMPARE(text.contains(u"Son yazi"_s), page == pages);
+        }
+        // Every row's own photo.
+        QCOMPARE(PdfTools::images(pdf), Rows);
+    }
+
+    // A table this cannot draw is laid out as before, with a warning, nothing lost.
+    void otherTablesFallBack_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("spanned header") << listBody(u"<th width=\"30%\" colspan=\"1\" rowspan=\"2\">Baslik</th>"_s)
+                                        << u"rowspan"_s;
+        QString spaced = listBody();
+        spaced.replace(u"cellspacing=\"0\""_s, u"cellspacing=\"4\""_s);
+        QTest::newRow("spacing between cells") << spaced << u"cellspacing"_s;
+        QTest::newRow("band outside a table") << u"<p>Baslik Satirlar</p>[BANT Kisiler]<p>[Kisiler.\"Ad\"] "
+                                                 u"Bir-[SATIRNO] Iki-[SATIRNO] Uc-[SATIRNO]</p>[/BANT]"_s
+                                              << u"tek bir tablonun satırları olmalı"_s;
+    }
+    void otherTablesFallBack()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, warning);
+        constexpr int Rows = 12;
+        fill(Rows);
+        ReportComponent report;
+        const QString pdf = render(u"Diger"_s, head(true), body, report);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(report.warnings().join(u'\n').contains(warning), qPrintable(report.warnings().join(u'\n')));
+        const QString text = PdfTools::text(pdf).value_or(QString());
+        for (int r = 1; r <= Rows; ++r)
+            QVERIFY2(text.contains(u"Kisi%1"_s.arg(r)) && text.contains(u"Uc-%1"_s.arg(r)), qPrintable(text));
+    }
+
+    // A totals row after the band, its caption across two columns, ends the table.
+    void totalsRowAcrossColumns()
+    {
+        fill(30);
+        QString body = listBody();
+        body.replace(u"[/BANT]"_s, u"[/BANT]<tr><td colspan=\"2\">Toplam [SATIRSAYISI(Kisiler)] kisi</td>"
+                                   u"<td>Bitti</td></tr>"_s);
+        ReportComponent report;
+        const QString pdf = render(u"Toplamli"_s, head(true), body, report);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(report.warnings().isEmpty(), qPrintable(report.warnings().join(u'\n')));
+        const int pages = PdfTools::pages(pdf);
+        const QString last = PdfTools::pageText(pdf, pages).value_or(QString());
+        QVERIFY2(last.contains(u"Toplam 30 kisi"_s) && last.contains(u"Bitti"_s), qPrintable(last));
+        QVERIFY(last.contains(u"Kisi30"_s));
+    }
+
+    // No rows: the header and the text around it, one page.
+    void emptyList()
+    {
+        fill(0);
+        ReportComponent report;
+        const QString pdf = render(u"Bos"_s, head(true), listBody(), report);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(report.pageCount(), 1);
+        const QString text = PdfTools::text(pdf).value_or(QString());
+        QVERIFY(text.contains(u"Baslik"_s) && text.contains(u"Ust yazi"_s) && text.contains(u"Son yazi"_s));
+    }
+};
+
+QTEST_MAIN(TestBandTable)
+#include "tst_bandtable.moc"
