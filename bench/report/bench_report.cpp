@@ -1,7 +1,7 @@
 // Renders a shipped list over generated trainees to PDF, several times, and prints
 // the time of each step and pages per second: the debtor list, or the register book
 // with a photo on every row.
-//   vn7_bench_report [--sablon borclular|kutuk] [rows] [runs] [pdf to keep]
+//   vn7_bench_report [--sablon borclular|kutuk] [--program-klasoru DIR] [rows] [runs] [pdf to keep]
 
 #include "data/Money.h"
 #include "generator/BenchMeasure.h"
@@ -103,6 +103,10 @@ int main(int argc, char *argv[])
         u"sablon"_s, u"borclular (borçlular listesi) ya da kutuk (her satırda fotoğraflı kütük defteri)."_s,
         u"ad"_s, u"borclular"_s);
     parser.addOption(templateOption);
+    const QCommandLineOption folderOption(
+        u"program-klasoru"_s, u"Raporlar klasörünü içeren klasör (kaynağın deploy klasörü)."_s, u"klasör"_s,
+        QStringLiteral(VN7_SOURCE_DIR "/deploy"));
+    parser.addOption(folderOption);
     parser.addPositionalArgument(u"satir"_s, u"Kursiyer sayısı (1000)."_s, u"[satır]"_s);
     parser.addPositionalArgument(u"tekrar"_s, u"Kaç kez üretileceği (5)."_s, u"[tekrar]"_s);
     parser.addPositionalArgument(u"pdf"_s, u"Saklanacak PDF dosyası."_s, u"[pdf]"_s);
@@ -142,7 +146,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString pdf = args.size() > 2 ? args[2] : dir.filePath(u"liste.pdf"_s);
     ReportComponent report;
-    report.setProgramFolder(QStringLiteral(VN7_SOURCE_DIR "/deploy"));
+    report.setProgramFolder(parser.value(folderOption));
     report.registerDataset(
         registerBook ? u"frxDBDatasetZQuery_RPTKutukDefteri"_s : u"frxDBDatasetZQuery_Kursiyerler"_s, &model);
     report.registerDataset(u"frxDBDatasetZQuery_Kurum"_s, &course);
