@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
-QByteArray passportPhotoPng(int n)
+namespace {
+
+QByteArray passportPhoto(int n, const char *format)
 {
     QImage img(150, 200, QImage::Format_RGB32);
     // The hue alone repeats after 360 rows; the saturation keeps every row's own.
@@ -16,9 +18,21 @@ QByteArray passportPhotoPng(int n)
     p.drawEllipse(45, 40, 60, 75);
     p.drawRect(30, 130, 90, 70);
     p.end();
-    QByteArray png;
-    QBuffer buf(&png);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return png;
+    img.save(&buf, format);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray passportPhotoPng(int n)
+{
+    return passportPhoto(n, "PNG");
+}
+
+QByteArray passportPhotoJpeg(int n)
+{
+    return passportPhoto(n, "JPG");
 }

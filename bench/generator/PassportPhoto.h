@@ -2,5 +2,7 @@
 
 #include <QByteArray>
 
-// A passport photo stand-in (150x200 PNG), different for every n.
+// A passport photo stand-in (150x200), different for every n, as PNG or as JPEG (what
+// the camera stores).
 QByteArray passportPhotoPng(int n);
+QByteArray passportPhotoJpeg(int n);
