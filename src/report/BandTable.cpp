@@ -385,18 +385,22 @@ void BandTable::layoutCell(const ReportDocument &doc, Cell &cell, double width) 
         tl->setCacheEnabled(true);
         tl->beginLayout();
         double height = 0;
+        double widest = 0;
         for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine()) {
             line.setLineWidth(lineWidth);
             line.setPosition(QPointF(0, height));
             height += line.height();
-            cell.naturalWidth = qMax(cell.naturalWidth, left + line.naturalTextWidth() + bf.rightMargin());
+            widest = qMax(widest, line.naturalTextWidth());
         }
+        cell.naturalWidth = qMax(cell.naturalWidth, left + widest + bf.rightMargin());
         const Qt::Alignment horizontal = bf.alignment() & Qt::AlignHorizontal_Mask;
         cell.leftAligned = cell.leftAligned && (horizontal == 0 || horizontal == Qt::AlignLeft ||
                                                 horizontal == Qt::AlignLeading);
         tl->endLayout();
         tl->setPosition(QPointF(left, y));
-        cell.minimumWidth = qMax(cell.minimumWidth, left + tl->minimumWidth() + bf.rightMargin());
+        // A line that may not wrap needs all of its width.
+        const double least = bf.nonBreakableLines() ? widest : tl->minimumWidth();
+        cell.minimumWidth = qMax(cell.minimumWidth, left + least + bf.rightMargin());
         y += height;
         lastMargin = bf.bottomMargin();
     }

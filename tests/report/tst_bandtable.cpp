@@ -222,6 +222,27 @@ private Q_SLOTS:
         QVERIFY(last.contains(u"Kisi30"_s));
     }
 
+    // A number that may not wrap widens its narrow column instead of running over the
+    // next one; the room comes from the wide column.
+    void narrowColumnWidens()
+    {
+        fill(3);
+        const QString body =
+            u"<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
+            u"<thead><tr><th width=\"6%\">Tel</th><th width=\"14%\">Durum</th><th width=\"80%\">Ad</th></tr></thead>"
+            u"[BANT Kisiler]<tr><td style=\"white-space: nowrap\">0532 111 22 33</td><td>Yeni</td>"
+            u"<td>[Kisiler.\"Ad\"]</td></tr>[/BANT]</table>"_s;
+        ReportComponent report;
+        const QString pdf = render(u"Dar"_s, head(true), body, report);
+        QVERIFY(!pdf.isEmpty());
+        const auto start = PdfTools::wordPosition(pdf, u"0532"_s);
+        const auto end = PdfTools::wordPosition(pdf, u"33"_s);
+        const auto next = PdfTools::wordPosition(pdf, u"Yeni"_s);
+        QVERIFY(start && end && next);
+        QCOMPARE_LT(qAbs(start->y() - end->y()), 0.5); // one line
+        QCOMPARE_GT(next->x(), end->x() + 5);
+    }
+
     // No rows: the header and the text around it, one page.
     void emptyList()
     {
