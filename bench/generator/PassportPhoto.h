@@ -6,3 +6,5 @@
 // the camera stores).
 QByteArray passportPhotoPng(int n);
 QByteArray passportPhotoJpeg(int n);
+// A 640x480 camera frame of the same, as the camera stores it (JPEG).
+QByteArray cameraPhotoJpeg(int n);

@@ -1,7 +1,7 @@
 // Renders a shipped list over generated trainees to PDF, several times, and prints
 // the time of each step and pages per second: the debtor list, or the register book
 // with a photo on every row.
-//   vn7_bench_report [--sablon borclular|kutuk] [--foto png|jpeg] [--program-klasoru DIR]
+//   vn7_bench_report [--sablon borclular|kutuk] [--foto png|jpeg|kamera] [--program-klasoru DIR]
 //                    [rows] [runs] [pdf to keep]
 
 #include "data/Money.h"
@@ -61,7 +61,7 @@ void fillDebtors(QStandardItemModel &model, int rows)
 }
 
 // The register book's rows, each with its own photo.
-void fillRegisterBook(QStandardItemModel &model, int rows, bool jpeg)
+void fillRegisterBook(QStandardItemModel &model, int rows, const QString &format)
 {
     setFields(model, {u"OgrenciKayitNo"_s, u"Resim1"_s, u"CuzdanTCKimlikNo"_s, u"CuzdanAdiSoyadi"_s,
                       u"CuzdanCinsiyeti"_s, u"CuzdanBabaAdi"_s, u"CuzdanAnaAdi"_s, u"CuzdanDogumYeri"_s,
@@ -75,7 +75,9 @@ void fillRegisterBook(QStandardItemModel &model, int rows, bool jpeg)
     for (int i = 0; i < rows; ++i) {
         const Person p = people.make(QDate(2024, 9, 1), rng.pick(TurkishWords::cities()), 17, 60);
         const QDate start = QDate(2024, 1, 8).addDays(7 * rng.between(0, 40));
-        appendRow(model, {QVariant(i + 1), QVariant(jpeg ? passportPhotoJpeg(i) : passportPhotoPng(i)), QVariant(p.tcKimlikNo),
+        appendRow(model, {QVariant(i + 1), QVariant(format == u"kamera"_s ? cameraPhotoJpeg(i)
+                                   : format == u"jpeg"_s  ? passportPhotoJpeg(i)
+                                                          : passportPhotoPng(i)), QVariant(p.tcKimlikNo),
                           QVariant(p.adiSoyadi()), QVariant(p.cinsiyet()), QVariant(p.babaAdi), QVariant(p.anaAdi),
                           QVariant(p.dogumYeri), QVariant(p.dogumTarihi), QVariant(rng.pick(schools)),
                           QVariant(p.evAdresi), QVariant(p.evTel), QVariant(rng.pick(programs)),
@@ -108,7 +110,7 @@ int main(int argc, char *argv[])
         u"program-klasoru"_s, u"Raporlar klasörünü içeren klasör (kaynağın deploy klasörü)."_s, u"klasör"_s,
         QStringLiteral(VN7_SOURCE_DIR "/deploy"));
     parser.addOption(folderOption);
-    const QCommandLineOption photoOption(u"foto"_s, u"Kütük defterinin fotoğrafları: png ya da jpeg."_s, u"biçim"_s,
+    const QCommandLineOption photoOption(u"foto"_s, u"Kütük defterinin fotoğrafları: png, jpeg (150x200) ya da kamera (640x480 JPEG)."_s, u"biçim"_s,
                                          u"png"_s);
     parser.addOption(photoOption);
     parser.addPositionalArgument(u"satir"_s, u"Kursiyer sayısı (1000)."_s, u"[satır]"_s);
@@ -137,14 +139,14 @@ int main(int argc, char *argv[])
     }
     const bool registerBook = which == u"kutuk"_s;
     const QString photoFormat = parser.value(photoOption);
-    if (photoFormat != u"png"_s && photoFormat != u"jpeg"_s) {
-        std::fprintf(stderr, "HATA: fotoğraf biçimi png ya da jpeg olmalı: %s\n", qPrintable(photoFormat));
+    if (photoFormat != u"png"_s && photoFormat != u"jpeg"_s && photoFormat != u"kamera"_s) {
+        std::fprintf(stderr, "HATA: fotoğraf biçimi png, jpeg ya da kamera olmalı: %s\n", qPrintable(photoFormat));
         return 2;
     }
 
     QStandardItemModel model;
     if (registerBook)
-        fillRegisterBook(model, rows, photoFormat == u"jpeg"_s);
+        fillRegisterBook(model, rows, photoFormat);
     else
         fillDebtors(model, rows);
     // The course's own data for the register book's page header and signature.

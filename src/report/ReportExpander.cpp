@@ -4,7 +4,9 @@
 #include "report/ReportValueFormat.h"
 
 #include <QDateTime>
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -29,6 +31,25 @@ QString convertLength(const QString &value)
     n.replace(u',', u'.');
     const double mm = n.toDouble() * (m.captured(2).toLower() == u"cm" ? 10 : 1);
     return QString::number(qRound(mm * ReportPageSetup::UnitsPerMm));
+}
+
+// A photo read at no more than the size it is printed at, 300 per inch: a camera frame
+// of 1280x720 would otherwise be decoded and put into the PDF whole for a 12 mm picture.
+// JPEG, the camera's format, is read scaled down by the decoder itself.
+QImage decodePhoto(const QByteArray &bytes, const QSizeF &printed)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    if (printed.width() > 0 && printed.height() > 0 && full.isValid()) {
+        const QSize most = (printed * (300.0 / 96.0)).toSize();
+        // A little over is kept as it is; scaling would cost more than it saves.
+        if (full.width() > most.width() * 3 / 2 || full.height() > most.height() * 3 / 2)
+            reader.setScaledSize(full.scaled(most, Qt::KeepAspectRatio));
+    }
+    return reader.read();
 }
 
 } // namespace
@@ -167,7 +188,7 @@ QList<ReportExpander::Token> ReportExpander::parse(const QString &text)
         if (!tokens.isEmpty() && tokens.last().kind == Kind::Literal)
             tokens.last().text += s;
         else
-            tokens.append(Token{Kind::Literal, s.toString(), {}, {}, {}, {}, {}});
+            tokens.append(Token{Kind::Literal, s.toString(), {}, {}, {}, {}, {}, {}});
     };
     qsizetype last = 0;
     for (auto it = token.globalMatch(text); it.hasNext();) {
@@ -178,7 +199,7 @@ QList<ReportExpander::Token> ReportExpander::parse(const QString &text)
         if (m.captured(0).startsWith(u'<')) {
             t = parseImage(m.captured(0));
         } else if (m.captured(0).startsWith(u'{')) {
-            t = Token{Kind::Text, m.captured(1), {}, {}, {}, {}, {}};
+            t = Token{Kind::Text, m.captured(1), {}, {}, {}, {}, {}, {}};
         } else {
             t = parseBracket(m.captured(0), m.captured(2).trimmed());
             if (t.kind == Kind::Literal) {
@@ -226,35 +247,35 @@ ReportExpander::Token ReportExpander::parseBracket(const QString &whole, const Q
     };
     if (const auto m = field.match(expr); m.hasMatch()) {
         checkHint();
-        return Token{Kind::Field, {}, m.captured(1), m.captured(2), hint, {}, {}};
+        return Token{Kind::Field, {}, m.captured(1), m.captured(2), hint, {}, {}, {}};
     }
     if (const auto m = sumRe.match(expr);
         m.hasMatch() && ReportValueFormat::fold(m.captured(1)) == u"toplam") {
         checkHint();
-        return Token{Kind::Sum, {}, m.captured(2), m.captured(3), hint, {}, {}};
+        return Token{Kind::Sum, {}, m.captured(2), m.captured(3), hint, {}, {}, {}};
     }
     if (const auto m = countRe.match(expr);
         m.hasMatch() && ReportValueFormat::fold(m.captured(1)) == u"satirsayisi")
-        return Token{Kind::Count, {}, m.captured(2), {}, {}, {}, {}};
+        return Token{Kind::Count, {}, m.captured(2), {}, {}, {}, {}, {}};
     if (ident.match(expr).hasMatch()) {
         const QString key = ReportValueFormat::fold(expr);
         if (key == u"satirno")
-            return Token{Kind::RowNumber, {}, {}, {}, {}, {}, {}};
+            return Token{Kind::RowNumber, {}, {}, {}, {}, {}, {}, {}};
         if (key == u"sayfa")
-            return Token{Kind::PageNumber, {}, {}, {}, {}, {}, {}};
+            return Token{Kind::PageNumber, {}, {}, {}, {}, {}, {}, {}};
         if (key == u"toplamsayfa")
-            return Token{Kind::PageCount, {}, {}, {}, {}, {}, {}};
+            return Token{Kind::PageCount, {}, {}, {}, {}, {}, {}, {}};
         if (key == u"tarih")
-            return Token{Kind::Today, {}, {}, {}, hint, {}, {}};
+            return Token{Kind::Today, {}, {}, {}, hint, {}, {}, {}};
         if (key == u"saat")
-            return Token{Kind::Now, {}, {}, {}, {}, {}, {}};
+            return Token{Kind::Now, {}, {}, {}, {}, {}, {}, {}};
         if (m_context.variables.contains(expr.toLower())) {
             checkHint();
-            return Token{Kind::Variable, expr, {}, {}, hint, {}, {}};
+            return Token{Kind::Variable, expr, {}, {}, hint, {}, {}, {}};
         }
     }
     // Not ours: ordinary text in brackets stays as written.
-    return Token{Kind::Literal, whole, {}, {}, {}, {}, {}};
+    return Token{Kind::Literal, whole, {}, {}, {}, {}, {}, {}};
 }
 
 ReportExpander::Token ReportExpander::parseImage(const QString &tag)
@@ -262,6 +283,7 @@ ReportExpander::Token ReportExpander::parseImage(const QString &tag)
     static const QRegularExpression attr(u"([\\w-]+)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"_s, Options);
     QString src;
     QString attrs;
+    QSizeF printed(0, 0);
     const QString inner = tag.mid(4, tag.size() - 5); // between "<img" and ">"
     for (auto it = attr.globalMatch(inner); it.hasNext();) {
         const auto m = it.next();
@@ -271,13 +293,19 @@ ReportExpander::Token ReportExpander::parseImage(const QString &tag)
             value = value.mid(1, value.size() - 2);
         if (name == u"src")
             src = value.trimmed();
-        else if (name == u"width" || name == u"height")
-            attrs += u" %1=\"%2\""_s.arg(name, escape(convertLength(value)));
+        else if (name == u"width" || name == u"height") {
+            const QString length = convertLength(value);
+            attrs += u" %1=\"%2\""_s.arg(name, escape(length));
+            bool ok = false;
+            const double units = length.toDouble(&ok);
+            if (ok && units > 0)
+                (name == u"width" ? printed.rwidth() : printed.rheight()) = units;
+        }
         else if (name == u"align" || name == u"alt" || name == u"title" || name == u"style")
             attrs += u" %1=\"%2\""_s.arg(name, escape(value));
     }
 
-    Token t{Kind::Image, {}, {}, {}, {}, {}, attrs};
+    Token t{Kind::Image, {}, {}, {}, {}, {}, attrs, printed};
     static const QRegularExpression fieldSrc(u"^alan:\\s*(\\w+)\\s*\\.\\s*\"?([^\"]+?)\"?\\s*$"_s, Options);
     if (const auto m = fieldSrc.match(src); m.hasMatch()) {
         t.dataset = m.captured(1);
@@ -308,7 +336,7 @@ ReportExpander::Token ReportExpander::parseImage(const QString &tag)
     if (key.isEmpty()) {
         warn(inside ? u"Resim bulunamadı: %1"_s.arg(src)
                     : u"Resim yalnız Raporlar klasöründen ya da bir alandan alınabilir: %1"_s.arg(src));
-        return Token{Kind::Literal, QString(), {}, {}, {}, {}, {}};
+        return Token{Kind::Literal, QString(), {}, {}, {}, {}, {}, {}};
     }
     t.imageKey = key;
     return t;
@@ -411,7 +439,7 @@ QString ReportExpander::imageTag(const Token &t, const Row &row)
             if (!image.isNull())
                 key = addImage(image);
         } else if (v.metaType().id() == QMetaType::QByteArray) {
-            key = photoKey(v.toByteArray());
+            key = photoKey(v.toByteArray(), t.printed);
         }
         // No photo, or bytes that are no picture: nothing is printed.
         if (key.isEmpty())
@@ -420,11 +448,11 @@ QString ReportExpander::imageTag(const Token &t, const Row &row)
     return u"<img src=\"%1\"%2>"_s.arg(key, t.imageAttrs);
 }
 
-QString ReportExpander::photoKey(const QByteArray &bytes)
+QString ReportExpander::photoKey(const QByteArray &bytes, const QSizeF &printed)
 {
     if (const auto it = m_photoKeys.constFind(bytes); it != m_photoKeys.constEnd())
         return *it;
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = decodePhoto(bytes, printed);
     const QString key = image.isNull() ? QString() : addImage(image);
     m_photoKeys.insert(bytes, key);
     return key;
@@ -434,37 +462,37 @@ QString ReportExpander::photoKey(const QByteArray &bytes)
 // before the rows are written, in row order, so the keys come out as one by one.
 void ReportExpander::decodeBandPhotos(const QList<Token> &tokens, const ReportDataset &ds)
 {
-    QList<int> columns;
+    QList<std::pair<int, QSizeF>> columns;
     for (const Token &t : tokens) {
         if (t.kind == Kind::Image && t.imageKey.isEmpty() &&
             ds.userName().compare(t.dataset, Qt::CaseInsensitive) == 0) {
             const int column = ds.column(t.field);
             if (column >= 0)
-                columns.append(column);
+                columns.append({column, t.printed});
         }
     }
     if (columns.isEmpty())
         return;
-    QList<QByteArray> pending;
+    QList<std::pair<QByteArray, QSizeF>> pending;
     QSet<QByteArray> seen;
     for (int r = 0; r < ds.rowCount(); ++r) {
-        for (const int c : std::as_const(columns)) {
+        for (const auto &[c, printed] : std::as_const(columns)) {
             const QVariant v = ds.value(r, c);
             if (v.metaType().id() != QMetaType::QByteArray)
                 continue;
             const QByteArray bytes = v.toByteArray();
             if (!m_photoKeys.contains(bytes) && !seen.contains(bytes)) {
                 seen.insert(bytes);
-                pending.append(bytes);
+                pending.append({bytes, printed});
             }
         }
     }
     if (pending.size() < 2)
         return;
     const QList<QImage> images = QtConcurrent::blockingMapped(
-        pending, [](const QByteArray &bytes) { return QImage::fromData(bytes); });
+        pending, [](const std::pair<QByteArray, QSizeF> &p) { return decodePhoto(p.first, p.second); });
     for (qsizetype i = 0; i < pending.size(); ++i)
-        m_photoKeys.insert(pending.at(i), images.at(i).isNull() ? QString() : addImage(images.at(i)));
+        m_photoKeys.insert(pending.at(i).first, images.at(i).isNull() ? QString() : addImage(images.at(i)));
 }
 
 Money ReportExpander::sum(const QString &datasetName, const QString &field)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,7 @@ private:
         QString hint;
         QString imageKey;   // a picture file, resolved once
         QString imageAttrs; // the <img> attributes besides src
+        QSizeF printed;     // its width and height in document units, 0 when not given
     };
     struct Row
     {
@@ -75,7 +77,7 @@ private:
     QString render(const QList<Token> &tokens, const Row &row, bool pageSection);
     QString fieldValue(const Token &t, const Row &row);
     QString imageTag(const Token &t, const Row &row);
-    QString photoKey(const QByteArray &bytes);
+    QString photoKey(const QByteArray &bytes, const QSizeF &printed);
     void decodeBandPhotos(const QList<Token> &tokens, const ReportDataset &ds);
     ReportDataset *dataset(const QString &name);
     Money sum(const QString &datasetName, const QString &field);

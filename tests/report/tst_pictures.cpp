@@ -185,6 +185,53 @@ private Q_SLOTS:
             objects.insert(line.split(u' ', Qt::SkipEmptyParts).value(10));
         QCOMPARE(objects.size(), 2);
     }
+
+    // A camera frame far bigger than its 20x15 mm box (76x57 document units) is read and
+    // embedded at 300 per inch, 237x178; a photo about its printed size stays as it is.
+    void photosReadAtPrintedSize_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("embedded");
+        QTest::newRow("camera JPEG") << QSize(1600, 1200) << QByteArray("JPEG") << QSize(237, 178);
+        QTest::newRow("large PNG") << QSize(1000, 750) << QByteArray("PNG") << QSize(237, 178);
+        QTest::newRow("small JPEG") << QSize(200, 150) << QByteArray("JPEG") << QSize(200, 150);
+    }
+    void photosReadAtPrintedSize()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, embedded);
+        QStandardItemModel model(0, 1);
+        model.setHeaderData(0, Qt::Horizontal, u"Resim1"_s);
+        for (const QColor color : {Qt::blue, Qt::green}) {
+            QImage image(stored, QImage::Format_RGB32);
+            image.fill(color);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, format.constData()));
+            auto *photo = new QStandardItem;
+            photo->setData(bytes, Qt::EditRole);
+            model.appendRow(photo);
+        }
+        ReportComponent report;
+        report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
+        const QString pdf = render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
+                                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20mm\" "
+                                   u"height=\"15mm\"></p>[/BANT]"_s,
+                                   report);
+        QVERIFY(!pdf.isEmpty());
+        const auto list = PdfTools::run(u"pdfimages"_s, {u"-list"_s, pdf});
+        QVERIFY(list);
+        const QStringList lines = list->split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines) {
+            const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
+            // page num type width height ...
+            QCOMPARE(QSize(f.value(3).toInt(), f.value(4).toInt()), embedded);
+        }
+    }
 };
 
 QTEST_MAIN(TestPictures)
