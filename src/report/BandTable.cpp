@@ -178,7 +178,16 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
     // would; the rows are then laid out again at the final widths.
     const QList<double> before = m_columnWidth;
     if (fitColumns()) {
-        QtConcurrent::blockingMap(m_rows, [this, &before](Row &row) { relayoutRow(row, before); });
+        // By piece, as the first time: one document is only ever laid out by one thread.
+        QList<qsizetype> firstRow(qsizetype(m_chunks.size()) + 1, m_rows.size());
+        for (qsizetype r = m_rows.size() - 1; r >= 0; --r)
+            firstRow[m_rows.at(r).chunk] = r;
+        for (qsizetype i = qsizetype(m_chunks.size()) - 1; i >= 0; --i)
+            firstRow[i] = qMin(firstRow.at(i), firstRow.at(i + 1));
+        QtConcurrent::blockingMap(indexes, [this, &before, &firstRow](int i) {
+            for (qsizetype r = firstRow.at(i); r < firstRow.at(i + 1); ++r)
+                relayoutRow(m_rows[r], before);
+        });
     }
     return true;
 }
