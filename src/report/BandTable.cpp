@@ -148,6 +148,9 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
             doc->moveToThread(home);
             return doc;
         });
+    // No rows and no header: the table has nothing to draw.
+    if (filled.rows.isEmpty() && docs.size() == 1 && docs.front()->rootFrame()->childFrames().isEmpty())
+        return true;
     for (const auto &doc : docs) {
         const QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
         auto *table = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;

@@ -243,16 +243,29 @@ private Q_SLOTS:
         QCOMPARE_GT(next->x(), end->x() + 5);
     }
 
-    // No rows: the header and the text around it, one page.
+    // No rows: the header, if any, and the text around it, one page, no warning.
+    void emptyList_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("header");
+        QTest::newRow("with a header") << listBody() << true;
+        QString bare = listBody();
+        bare.remove(QRegularExpression(u"<thead>.*</thead>"_s));
+        QTest::newRow("rows only") << bare << false;
+    }
     void emptyList()
     {
+        QFETCH(QString, body);
+        QFETCH(bool, header);
         fill(0);
         ReportComponent report;
-        const QString pdf = render(u"Bos"_s, head(true), listBody(), report);
+        const QString pdf = render(u"Bos"_s, head(true), body, report);
         QVERIFY(!pdf.isEmpty());
+        QVERIFY2(report.warnings().isEmpty(), qPrintable(report.warnings().join(u'\n')));
         QCOMPARE(report.pageCount(), 1);
         const QString text = PdfTools::text(pdf).value_or(QString());
-        QVERIFY(text.contains(u"Baslik"_s) && text.contains(u"Ust yazi"_s) && text.contains(u"Son yazi"_s));
+        QCOMPARE(text.contains(u"Baslik"_s), header);
+        QVERIFY(text.contains(u"Ust yazi"_s) && text.contains(u"Son yazi"_s));
     }
 };
 
