@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include "support/FilledImage.h"
 #include <QtTest/QtTest>
 #include <stdexcept>
 
@@ -50,16 +51,7 @@ class TestExamScreens : public QObject
         w->grab().save(QDir(dir).filePath(name));
     }
 
-    static QByteArray photo(QColor color)
-    {
-        QImage image(24, 32, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray photo(QColor color) { return filledImage(color, QSize(24, 32), "PNG"); }
 
     static void chooseExam(ExamListScreen *s, int key)
     {

@@ -1,4 +1,5 @@
 #include "PdfTools.h"
+#include "support/FilledImage.h"
 #include "report/BandTable.h"
 #include "report/ReportComponent.h"
 
@@ -18,16 +19,7 @@ class TestBandTable : public QObject
     QTemporaryDir m_dir;
     QStandardItemModel m_people{0, 2};
 
-    static QByteArray photo(QColor color)
-    {
-        QImage image(30, 40, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray photo(QColor color) { return filledImage(color, QSize(30, 40), "PNG"); }
 
     void fill(int count)
     {

@@ -1,4 +1,5 @@
 #include "PdfTools.h"
+#include "support/FilledImage.h"
 #include "report/ReportComponent.h"
 
 #include <QBuffer>
@@ -19,16 +20,7 @@ class TestCards : public QObject
 
     static constexpr double PtPerMm = 72.0 / 25.4;
 
-    static QByteArray photo(QColor color)
-    {
-        QImage image(30, 40, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray photo(QColor color) { return filledImage(color, QSize(30, 40), "PNG"); }
 
     void fill(int count)
     {

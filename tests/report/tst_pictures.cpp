@@ -1,4 +1,5 @@
 #include "PdfTools.h"
+#include "support/FilledImage.h"
 #include "report/ReportComponent.h"
 
 #include <QBuffer>
@@ -24,13 +25,7 @@ class TestPictures : public QObject
 
     static QByteArray encoded(QColor color, const char *format)
     {
-        QImage image(40, 50, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format);
-        return bytes;
+        return filledImage(color, QSize(40, 50), format);
     }
 
     QString render(const QString &body, ReportComponent &report)
@@ -205,14 +200,8 @@ private Q_SLOTS:
         QStandardItemModel model(0, 1);
         model.setHeaderData(0, Qt::Horizontal, u"Resim1"_s);
         for (const QColor color : {Qt::blue, Qt::green}) {
-            QImage image(stored, QImage::Format_RGB32);
-            image.fill(color);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QVERIFY(image.save(&buffer, format.constData()));
             auto *photo = new QStandardItem;
-            photo->setData(bytes, Qt::EditRole);
+            photo->setData(filledImage(color, stored, format.constData()), Qt::EditRole);
             model.appendRow(photo);
         }
         ReportComponent report;

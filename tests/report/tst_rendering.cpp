@@ -1,4 +1,5 @@
 #include "PdfTools.h"
+#include "support/FilledImage.h"
 #include "data/DataModule.h"
 #include "data/Money.h"
 #include "report/ReportComponent.h"
@@ -47,16 +48,7 @@ class TestRendering : public QObject
     }
     QString pdf(const QString &name) const { return m_dir.filePath(name); }
 
-    static QByteArray jpeg(QColor color)
-    {
-        QImage image(60, 80, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
-    }
+    static QByteArray jpeg(QColor color) { return filledImage(color, QSize(60, 80), "JPEG"); }
 
 private Q_SLOTS:
     void initTestCase()
