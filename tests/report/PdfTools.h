@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportComponent.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -110,6 +112,26 @@ inline std::optional<QPointF> wordPosition(const QString &pdf, const QString &wo
             return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
     }
     return std::nullopt;
+}
+
+// Writes `folder`/Raporlar/`name`.fr3 with the given head and body and prints it to
+// `folder`/`name`.pdf with the datasets already registered; the PDF's path, or empty.
+inline QString renderTemplate(ReportComponent &report, const QString &folder, const QString &name,
+                              const QString &head, const QString &body)
+{
+    QDir root(folder);
+    root.mkpath(QStringLiteral("Raporlar"));
+    QFile file(root.filePath(QStringLiteral("Raporlar/") + name + QStringLiteral(".fr3")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("<html><head>%1</head><body>%2</body></html>").arg(head, body).toUtf8());
+    file.close();
+    report.setProgramFolder(folder);
+    if (!report.loadFromFile(name + QStringLiteral(".fr3")))
+        return {};
+    report.prepare();
+    const QString pdf = root.filePath(name + QStringLiteral(".pdf"));
+    return report.exportPdf(pdf) ? pdf : QString();
 }
 
 } // namespace PdfTools

@@ -36,20 +36,8 @@ class TestCards : public QObject
     QString render(const QString &name, const QString &head, const QString &body, ReportComponent &report,
                    int currentRow = 0)
     {
-        QDir root(m_dir.path());
-        root.mkpath(u"Raporlar"_s);
-        QFile file(root.filePath(u"Raporlar/"_s + name + u".fr3"_s));
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write(u"<html><head>%1</head><body>%2</body></html>"_s.arg(head, body).toUtf8());
-        file.close();
-        report.setProgramFolder(m_dir.path());
         report.registerDataset(u"Kartlar"_s, &m_people, currentRow);
-        if (!report.loadFromFile(name + u".fr3"_s))
-            return {};
-        report.prepare();
-        const QString pdf = root.filePath(name + u".pdf"_s);
-        return report.exportPdf(pdf) ? pdf : QString();
+        return PdfTools::renderTemplate(report, m_dir.path(), name, head, body);
     }
 
     static QString cardHead(bool mirrored)
