@@ -10,9 +10,9 @@ namespace FaturaArama {
 
 namespace {
 
-const QList<QPair<QString, QString>> &tablo()
+const AramaTablosu &tablo()
 {
-    static const QList<QPair<QString, QString>> t{
+    static const AramaTablosu t{
         {u"Fatura Belge No"_s, u"fatura_belge_no"_s},
         {u"Cari Kodu"_s, u"cari_kodu"_s},
         {u"Cari Adı"_s, u"cari_adi"_s},
@@ -36,20 +36,30 @@ const QList<QPair<QString, QString>> &tablo()
 
 } // namespace
 
-QStringList kolonlar()
+QStringList basliklar(const AramaTablosu &tablo)
 {
     QStringList l;
-    for (const auto &p : tablo())
+    for (const auto &p : tablo)
         l.append(p.first);
     return l;
 }
 
-QString sutun(const QString &kolon)
+QString sutunu(const AramaTablosu &tablo, const QString &baslik)
 {
-    for (const auto &p : tablo())
-        if (p.first == kolon)
+    for (const auto &p : tablo)
+        if (p.first == baslik)
             return p.second;
     return QString();
+}
+
+QStringList kolonlar()
+{
+    return basliklar(tablo());
+}
+
+QString sutun(const QString &kolon)
+{
+    return sutunu(tablo(), kolon);
 }
 
 bool tarihKolonu(const QString &kolon)

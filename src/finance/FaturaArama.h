@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,12 @@ class Dataset;
 namespace FaturaArama {
 
 enum class Kip { IcindeOlan, IleBaslayan, Aynen };
+
+// A search's fixed list: the caption offered, the table column it searches.
+using AramaTablosu = QList<QPair<QString, QString>>;
+QStringList basliklar(const AramaTablosu &tablo);
+// The column of a caption; empty for anything not in the list.
+QString sutunu(const AramaTablosu &tablo, const QString &baslik);
 
 // The choices of "Alan Seçin", in order.
 QStringList kolonlar();

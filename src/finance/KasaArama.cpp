@@ -9,9 +9,9 @@ namespace KasaArama {
 
 namespace {
 
-const QList<QPair<QString, QString>> &kasaAramaTablosu()
+const FaturaArama::AramaTablosu &kasaAramaTablosu()
 {
-    static const QList<QPair<QString, QString>> t{
+    static const FaturaArama::AramaTablosu t{
         {u"Kasa No"_s, u"id"_s},
         {u"Müşteri No"_s, u"musid"_s},
         {u"Adı Soyadı"_s, u"isimsoy"_s},
@@ -36,18 +36,12 @@ const QString canliKasa = u"COALESCE(SilindiMi, '') <> 'Evet'"_s;
 
 QStringList kolonlar()
 {
-    QStringList l;
-    for (const auto &p : kasaAramaTablosu())
-        l.append(p.first);
-    return l;
+    return FaturaArama::basliklar(kasaAramaTablosu());
 }
 
 QString sutun(const QString &kolon)
 {
-    for (const auto &p : kasaAramaTablosu())
-        if (p.first == kolon)
-            return p.second;
-    return QString();
+    return FaturaArama::sutunu(kasaAramaTablosu(), kolon);
 }
 
 bool tarihKolonu(const QString &kolon)

@@ -12,9 +12,9 @@ bool registerDirection(const QString &direction)
     return direction == u"Gelen"_s || direction == u"Giden"_s;
 }
 
-const QList<QPair<QString, QString>> &documentSearchTable()
+const FaturaArama::AramaTablosu &documentSearchTable()
 {
-    static const QList<QPair<QString, QString>> t{
+    static const FaturaArama::AramaTablosu t{
         {u"Sayı"_s, u"sayi"_s},
         {u"Tarih"_s, u"tarih"_s},
         {u"Konu"_s, u"konu"_s},
@@ -65,18 +65,12 @@ namespace DocumentSearch {
 
 QStringList columns()
 {
-    QStringList l;
-    for (const auto &p : documentSearchTable())
-        l.append(p.first);
-    return l;
+    return FaturaArama::basliklar(documentSearchTable());
 }
 
 QString column(const QString &choice)
 {
-    for (const auto &p : documentSearchTable())
-        if (p.first == choice)
-            return p.second;
-    return {};
+    return FaturaArama::sutunu(documentSearchTable(), choice);
 }
 
 bool isDate(const QString &choice)
@@ -84,7 +78,7 @@ bool isDate(const QString &choice)
     return choice == u"Tarih"_s;
 }
 
-bool run(TDataModule1 &dm, const QString &choice, const QString &value, Match mode, const QDate &from,
+bool run(TDataModule1 &dm, const QString &choice, const QString &value, FaturaArama::Kip mode, const QDate &from,
          const QDate &to, const QString &direction)
 {
     const QString c = column(choice);
@@ -100,10 +94,7 @@ bool run(TDataModule1 &dm, const QString &choice, const QString &value, Match mo
         e->setParam(u"bit"_s, to.toString(u"yyyy-MM-dd"_s));
     } else {
         sql += c + u" like :deger"_s;
-        const QString v = mode == Match::Icinde     ? u"%"_s + value + u"%"_s
-                          : mode == Match::Baslayan ? value + u"%"_s
-                                                    : value;
-        e->setParam(u"deger"_s, v);
+        e->setParam(u"deger"_s, FaturaArama::desen(value, mode));
     }
     if (registerDirection(direction)) {
         sql += u" and gelen_giden = :yon"_s;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/FaturaArama.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,11 +23,10 @@ bool openDocumentRegisterOfDay(TDataModule1 &dm, const QDate &day, const QString
 // The register's search: like the cash search, a column chosen from a fixed list
 // and a value (or, for "Tarih", two dates), within the direction shown.
 namespace DocumentSearch {
-enum class Match { Icinde, Baslayan, Aynen };
 QStringList columns();
 // The searched column of `evrak_defteri`; empty for anything not in the list.
 QString column(const QString &choice);
 bool isDate(const QString &choice);
-bool run(TDataModule1 &dm, const QString &choice, const QString &value, Match mode, const QDate &from,
+bool run(TDataModule1 &dm, const QString &choice, const QString &value, FaturaArama::Kip mode, const QDate &from,
          const QDate &to, const QString &direction);
 } // namespace DocumentSearch

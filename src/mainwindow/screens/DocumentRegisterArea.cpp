@@ -139,7 +139,7 @@ QWidget *DocumentRegisterArea::searchPanel(QWidget *parent)
         if (!savePending())
             return;
         TDataModule1 &dm = m_main.dataModule();
-        if (!DocumentSearch::run(dm, search->column(), search->value(), DocumentSearch::Match(int(search->match())),
+        if (!DocumentSearch::run(dm, search->column(), search->value(), search->match(),
                                  search->from(), search->to(), m_main.session().EvrakYonu) &&
             !dm.ZQuery_Evrak_Defteri->lastError().isEmpty())
             AppMessages::error(dm.ZQuery_Evrak_Defteri->lastError(), QString(), &m_main);

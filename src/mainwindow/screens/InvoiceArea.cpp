@@ -101,7 +101,7 @@ QWidget *InvoiceArea::aramaPaneli(QWidget *parent)
     });
     connect(arama, &ListSearchPanel::searchRequested, arama, [this, arama] {
         Dataset *f = m_main.dataModule().ZQuery_Fatura;
-        if (FaturaArama::ara(*f, arama->column(), arama->value(), FaturaArama::Kip(int(arama->match())),
+        if (FaturaArama::ara(*f, arama->column(), arama->value(), arama->match(),
                              arama->from(), arama->to()))
             satirlariAc();
         else if (!f->lastError().isEmpty())

@@ -104,9 +104,10 @@ QString ListSearchPanel::value() const
     return m_value->currentText();
 }
 
-ListSearchPanel::Match ListSearchPanel::match() const
+FaturaArama::Kip ListSearchPanel::match() const
 {
-    return m_exact->isChecked() ? Match::Aynen : m_starts->isChecked() ? Match::Baslayan : Match::Icinde;
+    using FaturaArama::Kip;
+    return m_exact->isChecked() ? Kip::Aynen : m_starts->isChecked() ? Kip::IleBaslayan : Kip::IcindeOlan;
 }
 
 QDate ListSearchPanel::from() const

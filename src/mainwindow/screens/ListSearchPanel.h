@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/FaturaArama.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +22,6 @@ class ListSearchPanel : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Match { Icinde, Baslayan, Aynen };
     // Object names of the controls, as the screens and their layouts know them.
     struct Names
     {
@@ -38,7 +39,7 @@ public:
 
     QString column() const;
     QString value() const;
-    Match match() const;
+    FaturaArama::Kip match() const;
     QDate from() const;
     QDate to() const;
     bool isDateSearch() const;

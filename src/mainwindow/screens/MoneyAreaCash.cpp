@@ -211,7 +211,7 @@ QWidget *MoneyArea::kasaAramasi(QWidget *parent)
         Dataset *k = m_main.dataModule().ZQuery_Kasa;
         if (k->isEditing())
             return;
-        if (!KasaArama::ara(*k, arama->column(), arama->value(), KasaArama::Kip(int(arama->match())), arama->from(),
+        if (!KasaArama::ara(*k, arama->column(), arama->value(), arama->match(), arama->from(),
                             arama->to()) &&
             !k->lastError().isEmpty())
             AppMessages::error(k->lastError(), QString(), &m_main);
