@@ -6,6 +6,7 @@
 #include "mainwindow/MainLists.h"
 #include "mainwindow/screens/ListSearchPanel.h"
 #include "mainwindow/screens/NavigationBar.h"
+#include "mainwindow/screens/PanelParts.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "registration/screens/MakbuzYazici.h"
 #include "session/Oturum.h"
@@ -22,11 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString registerView = u"cxGridDBTableView4"_s;
-
-QLabel *registerSectionTitle(const QString &text, QWidget *parent)
-{
-    return new QLabel(u"<b>%1</b>"_s.arg(text), parent);
-}
 
 } // namespace
 
@@ -100,28 +96,16 @@ QWidget *DocumentRegisterArea::panel()
 {
     auto *p = new QWidget;
     auto *lay = new QVBoxLayout(p);
-    lay->addWidget(registerSectionTitle(u"Evrak Defteri Takvimi"_s, p));
-    m_calendar = new QCalendarWidget(p);
-    m_calendar->setObjectName(u"cxDateNavigator1"_s);
-    lay->addWidget(m_calendar);
-    auto *today = new QPushButton(u"[ Bugüne Git ]"_s, p);
-    lay->addWidget(today);
-    connect(m_calendar, &QCalendarWidget::clicked, p, [this](QDate d) { showDay(d); });
-    connect(today, &QPushButton::clicked, p, [this] {
-        m_calendar->setSelectedDate(QDate::currentDate());
-        showDay(QDate::currentDate());
-    });
-    lay->addWidget(registerSectionTitle(u"Evrak Defteri Gösterimi"_s, p));
+    lay->addWidget(PanelParts::sectionTitle(u"Evrak Defteri Takvimi"_s, p));
+    m_calendar = PanelParts::addDayCalendar(lay, u"cxDateNavigator1"_s, p, [this](QDate d) { showDay(d); });
+    lay->addWidget(PanelParts::sectionTitle(u"Evrak Defteri Gösterimi"_s, p));
     for (const auto &[caption, direction] : {std::pair{u"Gelen Evraklar"_s, u"Gelen"_s},
                                              std::pair{u"Giden Evraklar"_s, u"Giden"_s},
                                              std::pair{u"Tümü"_s, u"Tümü"_s}}) {
-        auto *b = new QPushButton(caption, p);
-        b->setFlat(true);
-        b->setStyleSheet(u"text-align: left;"_s);
-        lay->addWidget(b);
-        connect(b, &QPushButton::clicked, p, [this, d = direction] { showDirection(d); });
+        connect(PanelParts::addViewButton(lay, caption, p), &QPushButton::clicked, p,
+                [this, d = direction] { showDirection(d); });
     }
-    lay->addWidget(registerSectionTitle(u"Arama"_s, p));
+    lay->addWidget(PanelParts::sectionTitle(u"Arama"_s, p));
     lay->addWidget(searchPanel(p));
     lay->addStretch();
     return p;

@@ -8,6 +8,7 @@
 #include "finance/KasaArama.h"
 #include "mainwindow/screens/ListSearchPanel.h"
 #include "mainwindow/screens/NavigationBar.h"
+#include "mainwindow/screens/PanelParts.h"
 #include "mainwindow/screens/TfrmAnaForm.h"
 #include "session/AyarDosyalari.h"
 #include "session/ListeDosyasi.h"
@@ -40,11 +41,6 @@ QStringList kasaKolonlari()
         .split(u' ');
 }
 
-QLabel *kasaBolumBasligi(const QString &text, QWidget *parent)
-{
-    return new QLabel(u"<b>%1</b>"_s.arg(text), parent);
-}
-
 } // namespace
 
 // Re-queries the cash list; an error is shown, the list left as the query left it.
@@ -63,22 +59,12 @@ QWidget *MoneyArea::kasaPaneli()
 {
     auto *panel = new QWidget;
     auto *lay = new QVBoxLayout(panel);
-    lay->addWidget(kasaBolumBasligi(u"Kasalar Takvimi"_s, panel));
-    m_kasaTakvimi = new QCalendarWidget(panel);
-    m_kasaTakvimi->setObjectName(u"kasa_Takvim"_s);
-    lay->addWidget(m_kasaTakvimi);
-    auto *bugun = new QPushButton(u"[ Bugüne Git ]"_s, panel);
-    lay->addWidget(bugun);
-    const auto gununListesi = [this](QDate gun) {
+    lay->addWidget(PanelParts::sectionTitle(u"Kasalar Takvimi"_s, panel));
+    m_kasaTakvimi = PanelParts::addDayCalendar(lay, u"kasa_Takvim"_s, panel, [this](QDate gun) {
         kasaListesi([this, gun] { return openCashOfDay(m_main.dataModule(), gun); });
-    };
-    connect(m_kasaTakvimi, &QCalendarWidget::clicked, panel, gununListesi);
-    connect(bugun, &QPushButton::clicked, panel, [this, gununListesi] {
-        m_kasaTakvimi->setSelectedDate(QDate::currentDate());
-        gununListesi(QDate::currentDate());
     });
 
-    lay->addWidget(kasaBolumBasligi(u"Kasa Gösterimi"_s, panel));
+    lay->addWidget(PanelParts::sectionTitle(u"Kasa Gösterimi"_s, panel));
     const QList<QPair<QString, CashView>> gosterim{
         {u"Bugünkü Kasa Hareketleri"_s, CashView::Bugun},
         {u"Tümü"_s, CashView::Tumu},
@@ -87,15 +73,11 @@ QWidget *MoneyArea::kasaPaneli()
         {u"Bugünkü Veresiye Hareketleri"_s, CashView::BugunVeresiye},
         {u"Silinen Kasa Hareketleri"_s, CashView::Silinen}};
     for (const auto &[caption, view] : gosterim) {
-        auto *b = new QPushButton(caption, panel);
-        b->setFlat(true);
-        b->setStyleSheet(u"text-align: left;"_s);
-        lay->addWidget(b);
-        connect(b, &QPushButton::clicked, panel, [this, view] {
+        connect(PanelParts::addViewButton(lay, caption, panel), &QPushButton::clicked, panel, [this, view] {
             kasaListesi([this, view] { return openCashView(m_main.dataModule(), view, QDate::currentDate()); });
         });
     }
-    lay->addWidget(kasaBolumBasligi(u"Arama"_s, panel));
+    lay->addWidget(PanelParts::sectionTitle(u"Arama"_s, panel));
     lay->addWidget(kasaAramasi(panel));
     lay->addStretch();
     kasaAltPaneli();
