@@ -12,56 +12,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every value of every row read, as a grid would.
-qint64 readEveryValue(QSqlQuery &q)
-{
-    qint64 rows = 0, filled = 0;
-    const int n = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            if (!q.value(i).isNull())
-                ++filled;
-        ++rows;
-    }
-    if (filled < 0) // keeps the loop
-        std::fprintf(stderr, "%lld\n", filled);
-    return rows;
-}
-
-qint64 bareSelect(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::fprintf(stderr, "HATA: %s\n", qPrintable(q.lastError().text()));
-        return -1;
-    }
-    return readEveryValue(q);
-}
-
-double medianOf(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 
@@ -76,19 +34,14 @@ int main(int argc, char *argv[])
     BenchConnection::addOptions(parser);
     parser.addOption({u"tekrar"_s, u"Her durumun kaç kez ölçüleceği (medyan alınır)."_s, u"N"_s, u"7"_s});
     parser.addOption({u"ad"_s, u"Aranacak adın başı."_s, u"METİN"_s, u"Ay"_s});
-    parser.process(app);
+    BenchMeasure::addServerPidOption(parser);
+    if (const int code = BenchMeasure::parseStrict(parser, app); code >= 0)
+        return code;
 
-    BenchConnection conn;
-    QString error;
-    if (!conn.read(parser, &error)) {
-        std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
-        return 2;
-    }
-    QSqlDatabase db = conn.open(u"ZConnection1"_s, true, &error);
-    if (!db.isOpen()) {
-        std::fprintf(stderr, "HATA: %s\n", qPrintable(error));
-        return 1;
-    }
+    QSqlDatabase db;
+    qint64 serverPid = 0;
+    if (const int code = BenchMeasure::openDatabase(parser, &db, &serverPid); code != 0)
+        return code;
     const QString loadBefore = BenchMeasure::loadAverage();
     TDataModule1 module;
     module.useConnection(db.connectionName());
@@ -118,13 +71,13 @@ int main(int argc, char *argv[])
          }},
         {"gorusmeli-select",
          [&] {
-             const qint64 a = bareSelect(db, u"SELECT * FROM adaylar ORDER BY Adi_Soyadi, id"_s);
+             const qint64 a = BenchMeasure::bareSelect(db, u"SELECT * FROM adaylar ORDER BY Adi_Soyadi, id"_s);
              QSqlQuery first(db);
              first.exec(u"SELECT id FROM adaylar ORDER BY Adi_Soyadi, id LIMIT 1"_s);
              const QVariant id = first.next() ? first.value(0) : QVariant();
              const qint64 g =
-                 bareSelect(db, u"SELECT * FROM adaylar_gorusmeler WHERE adaylar_id = ?"_s, {id});
-             const qint64 f = bareSelect(db, ListQueries::adaylarGorusmelerFull() +
+                 BenchMeasure::bareSelect(db, u"SELECT * FROM adaylar_gorusmeler WHERE adaylar_id = ?"_s, {id});
+             const qint64 f = BenchMeasure::bareSelect(db, ListQueries::adaylarGorusmelerFull() +
                                                  u" ORDER BY a.Adi_Soyadi, a.id, gr.id"_s);
              return a < 0 || g < 0 || f < 0 ? qint64(-1) : a + g + f;
          }},
@@ -138,30 +91,25 @@ int main(int argc, char *argv[])
          }},
         {"arama-select",
          [&] {
-             return bareSelect(db, u"SELECT * FROM adaylar WHERE Adi_Soyadi LIKE ? ORDER BY Adi_Soyadi, id"_s,
+             return BenchMeasure::bareSelect(db, u"SELECT * FROM adaylar WHERE Adi_Soyadi LIKE ? ORDER BY Adi_Soyadi, id"_s,
                                {name + u'%'});
          }},
     };
 
-    QHash<QString, QList<double>> wall, cpu;
+    QHash<QString, QList<BenchMeasure::Sample>> samples;
     QHash<QString, qint64> rows;
     for (int round = 0; round <= repeats; ++round) {
         for (const Case &c : cases) {
-            QElapsedTimer t;
-            const std::clock_t c0 = std::clock();
-            t.start();
+            const BenchMeasure::Meter m(serverPid);
             const qint64 n = c.run();
-            const double ms = t.nsecsElapsed() / 1e6;
-            const double cpuMs = double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
+            const BenchMeasure::Sample s = m.stop();
             if (n < 0) {
                 std::fprintf(stderr, "HATA: %s\n", c.name);
                 return 1;
             }
             rows[QString::fromLatin1(c.name)] = n;
-            if (round > 0) { // the first round warms the server
-                wall[QString::fromLatin1(c.name)].append(ms);
-                cpu[QString::fromLatin1(c.name)].append(cpuMs);
-            }
+            if (round > 0) // the first round warms the server
+                samples[QString::fromLatin1(c.name)].append(s);
         }
     }
     if (rows.value(u"gorusmeli-dataset"_s) != rows.value(u"gorusmeli-select"_s) ||
@@ -170,14 +118,21 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::printf(
-        "| Durum | Satır | Medyan ms | İstemci CPU ms | Çıplak SELECT'e oran |\n|---|---:|---:|---:|---:|\n");
+    std::printf("| Durum | Satır | Medyan ms | İstemci CPU ms | Sunucu CPU ms | Oran (süre) | Oran (istemci + "
+                "sunucu CPU) |\n|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Case &c : cases) {
         const QString caseName = QString::fromLatin1(c.name);
         const QString bare = caseName.section(u'-', 0, 0) + u"-select"_s;
-        std::printf("| %s | %lld | %.1f | %.1f | %.2f |\n", c.name, rows.value(caseName),
-                    medianOf(wall.value(caseName)), medianOf(cpu.value(caseName)),
-                    medianOf(wall.value(caseName)) / qMax(0.001, medianOf(wall.value(bare))));
+        const QList<BenchMeasure::Sample> &own = samples[caseName];
+        std::printf("| %s | %lld | %.1f | %.1f | %s | %.2f | %s |\n", c.name, rows.value(caseName),
+                    BenchMeasure::median(own, &BenchMeasure::Sample::wallMs),
+                    BenchMeasure::median(own, &BenchMeasure::Sample::clientCpuMs),
+                    serverPid > 0
+                        ? qPrintable(QString::number(BenchMeasure::median(own, &BenchMeasure::Sample::serverCpuMs), 'f', 1))
+                        : "–",
+                    BenchMeasure::medianRatio(own, samples[bare], false),
+                    serverPid > 0 ? qPrintable(QString::number(BenchMeasure::medianRatio(own, samples[bare], true), 'f', 2))
+                                  : "–");
     }
     std::printf("\nAranan: \"%s\" ile başlayan adlar; %d tekrar.\n", qPrintable(name), repeats);
     std::printf("Yük ortalaması (1/5/15 dk): önce %s, sonra %s; %u çekirdek.\n", qPrintable(loadBefore),

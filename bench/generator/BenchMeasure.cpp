@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <time.h>
@@ -141,6 +144,47 @@ double BenchMeasure::median(QList<double> v)
         return 0;
     const qsizetype n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double BenchMeasure::median(const QList<Sample> &samples, double Sample::*field)
+{
+    QList<double> v;
+    for (const Sample &s : samples)
+        v << s.*field;
+    return median(v);
+}
+
+double BenchMeasure::medianRatio(const QList<Sample> &a, const QList<Sample> &b, bool cpu)
+{
+    QList<double> v;
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
+        v << (cpu ? a[i].totalCpuMs() / qMax(0.001, b[i].totalCpuMs()) : a[i].wallMs / qMax(0.001, b[i].wallMs));
+    return median(v);
+}
+
+qint64 BenchMeasure::bareSelect(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        std::fprintf(stderr, "HATA: %s\n", qPrintable(q.lastError().text()));
+        return -1;
+    }
+    qint64 rows = 0, filled = 0;
+    const int n = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            if (!q.value(i).isNull())
+                ++filled;
+        ++rows;
+    }
+    if (filled < 0) // keeps the loop
+        std::fprintf(stderr, "%lld\n", filled);
+    return rows;
 }
 
 int BenchMeasure::openDatabase(const QCommandLineParser &parser, QSqlDatabase *db, qint64 *serverPid)

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QCommandLineParser;
 class QCoreApplication;
@@ -52,6 +53,14 @@ private:
 };
 
 double median(QList<double> v);
+// The median of one field of the samples, and of the rounds' own ratios of two cases
+// (each round ran both next to each other), by wall time or by client + server CPU.
+double median(const QList<Sample> &samples, double Sample::*field);
+double medianRatio(const QList<Sample> &a, const QList<Sample> &b, bool cpu);
+
+// The bare side of a comparison: the prepared SELECT run forward-only, every value of
+// every row read as a grid would. The number of rows, -1 (message printed) on an error.
+qint64 bareSelect(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
 
 // Reads the connection and server options and opens "ZConnection1" on the database.
 // On failure prints the Turkish message and returns the exit code (2 for a bad option,

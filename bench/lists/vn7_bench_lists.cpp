@@ -32,37 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every value of every row read, as a grid would.
-qint64 readEveryValue(QSqlQuery &q)
-{
-    qint64 rows = 0, filled = 0;
-    const int n = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            if (!q.isNull(i) && q.value(i).isValid())
-                ++filled;
-        ++rows;
-    }
-    if (filled < 0)
-        std::fprintf(stderr, "%lld\n", filled);
-    return rows;
-}
-
-qint64 bare(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(sql);
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        std::fprintf(stderr, "HATA: %s\n", qPrintable(q.lastError().text()));
-        return -1;
-    }
-    return readEveryValue(q);
-}
-
 qint64 opened(Dataset &d, bool ok)
 {
     if (!ok) {
@@ -148,7 +117,7 @@ int main(int argc, char *argv[])
              return opened(kasa, openCashView(module, CashView::Tumu, QDate::currentDate()));
          }},
         {"kasa-tumu-select",
-         [&] { return bare(db, u"SELECT * from kasa WHERE "_s + live + u" ORDER BY tarih, saat DESC"_s); }},
+         [&] { return BenchMeasure::bareSelect(db, u"SELECT * from kasa WHERE "_s + live + u" ORDER BY tarih, saat DESC"_s); }},
         {"kasa-ay-dataset",
          [&] {
              return opened(kasa, KasaArama::ara(kasa, u"Tarih"_s, QString(), KasaArama::Kip::Aynen, monthStart,
@@ -156,7 +125,7 @@ int main(int argc, char *argv[])
          }},
         {"kasa-ay-select",
          [&] {
-             return bare(db,
+             return BenchMeasure::bareSelect(db,
                          u"SELECT * FROM kasa WHERE tarih BETWEEN ? AND ? AND "_s + live +
                              u" ORDER BY tarih DESC, saat DESC"_s,
                          {monthStart.toString(u"yyyy-MM-dd"_s), monthEnd.toString(u"yyyy-MM-dd"_s)});
@@ -164,13 +133,13 @@ int main(int argc, char *argv[])
         {"borclular-dataset",
          [&] { return opened(trainees, OfficialLists::openBalanceList(trainees, OfficialLists::Balance::BorcluTumu)); }},
         {"borclular-select",
-         [&] { return bare(db, u"SELECT * FROM kursiyerler WHERE (ToplamKursUcreti - OdenenKursUcreti) > 0"_s); }},
+         [&] { return BenchMeasure::bareSelect(db, u"SELECT * FROM kursiyerler WHERE (ToplamKursUcreti - OdenenKursUcreti) > 0"_s); }},
         {"kutuk-dataset",
          [&] {
              kutuk.close();
              return opened(kutuk, kutuk.open());
          }},
-        {"kutuk-select", [&] { return bare(db, ListQueries::kutukDefteri()); }},
+        {"kutuk-select", [&] { return BenchMeasure::bareSelect(db, ListQueries::kutukDefteri()); }},
         {"faturastok-dataset",
          [&] {
              Dataset &h = *module.ZQuery_Fatura_Hareket;
@@ -179,7 +148,7 @@ int main(int argc, char *argv[])
              return opened(h, openInvoiceLineReport(module));
          }},
         {"faturastok-select",
-         [&] { return bare(db, u"select * from kpx_fatura_hareket_detay order by fatura_belge_no"_s); }},
+         [&] { return BenchMeasure::bareSelect(db, u"select * from kpx_fatura_hareket_detay order by fatura_belge_no"_s); }},
     };
 
     QHash<QString, QList<BenchMeasure::Sample>> samples;
@@ -210,18 +179,10 @@ int main(int argc, char *argv[])
         }
 
     const auto med = [&](const QString &c, double BenchMeasure::Sample::*f) {
-        QList<double> v;
-        for (const BenchMeasure::Sample &s : samples.value(c))
-            v << s.*f;
-        return BenchMeasure::median(v);
+        return BenchMeasure::median(samples.value(c), f);
     };
     const auto ratio = [&](const QString &a, const QString &b, bool cpu) {
-        QList<double> v;
-        for (qsizetype i = 0; i < samples.value(a).size() && i < samples.value(b).size(); ++i) {
-            const BenchMeasure::Sample x = samples.value(a)[i], y = samples.value(b)[i];
-            v << (cpu ? x.totalCpuMs() / qMax(0.001, y.totalCpuMs()) : x.wallMs / qMax(0.001, y.wallMs));
-        }
-        return BenchMeasure::median(v);
+        return BenchMeasure::medianRatio(samples.value(a), samples.value(b), cpu);
     };
     std::printf("| Durum | Satır | Medyan ms | İstemci CPU ms | Sunucu CPU ms | Oran (süre) | Oran (istemci + "
                 "sunucu CPU) |\n|---|---:|---:|---:|---:|---:|---:|\n");

@@ -193,19 +193,11 @@ int main(int argc, char *argv[])
     }
 
     const auto med = [&](const QString &c, double BenchMeasure::Sample::*f) {
-        QList<double> v;
-        for (const BenchMeasure::Sample &s : samples.value(c))
-            v << s.*f;
-        return BenchMeasure::median(v);
+        return BenchMeasure::median(samples.value(c), f);
     };
     // Each round's own ratio: the dataset and its bare read ran next to each other.
     const auto ratio = [&](const QString &a, const QString &b, bool cpu) {
-        QList<double> v;
-        for (qsizetype i = 0; i < samples.value(a).size() && i < samples.value(b).size(); ++i) {
-            const BenchMeasure::Sample x = samples.value(a)[i], y = samples.value(b)[i];
-            v << (cpu ? x.totalCpuMs() / qMax(0.001, y.totalCpuMs()) : x.wallMs / qMax(0.001, y.wallMs));
-        }
-        return BenchMeasure::median(v);
+        return BenchMeasure::medianRatio(samples.value(a), samples.value(b), cpu);
     };
     std::printf("| Durum | Satır | Medyan ms | İstemci CPU ms | Sunucu CPU ms | Oran (süre) | Oran (istemci + "
                 "sunucu CPU) |\n|---|---:|---:|---:|---:|---:|---:|\n");
