@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev libqt6sql6-mysql qt6-serialport-dev qt6-multimedia-dev libgl-dev libqt6svg6 qt6-translations-l10n
   mariadb-server mariadb-client
-  libsodium-dev libxlsxwriter-dev libzip-dev libmariadb-dev libfreexl-dev
+  libsodium-dev libxlsxwriter-dev libzip-dev libmariadb-dev libfreexl-dev libjpeg-dev
   breeze-icon-theme fonts-dejavu-core
   poppler-utils python3 python3-openpyxl python3-xlwt zip unzip xvfb xauth openssl
 )

@@ -3,6 +3,7 @@
 #include "report/ReportDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -17,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto BandMatchOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+constexpr auto BandMatchOptions =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
 
 qsizetype countMatches(QStringView text, const QRegularExpression &re)
 {
@@ -62,7 +64,241 @@ bool holdsNothing(const ReportDocument &doc)
     return text.trimmed().isEmpty() && !text.contains(QChar::ObjectReplacementCharacter);
 }
 
+// Rows read or filled together on one core.
+constexpr qsizetype RowsPerPiece = 100;
+
+bool isHtmlSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Texts of a row template stand in its markup as one of these characters each, then a
+// space and the probe: what the reader makes of that space it makes of the text's.
+constexpr char16_t FirstMarker = 0xE000;
+constexpr int MostMarkers = 0x1000;
+constexpr char16_t Probe = 0xF8FF;
+bool isMarker(QChar c)
+{
+    return c.unicode() >= FirstMarker && c.unicode() < FirstMarker + MostMarkers;
+}
+bool isPrivateUse(char32_t c)
+{
+    return c >= 0xE000 && c <= 0xF8FF;
+}
+const QString PictureName = u"vn7satir:"_s;
+
+// The text as the HTML reader makes it of a run between tags: entities read, spaces
+// run together. False for anything it might read otherwise.
+bool readText(QStringView raw, QString *out)
+{
+    out->reserve(raw.size());
+    bool space = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        char32_t code = raw.at(i).unicode();
+        if (isHtmlSpace(raw.at(i))) {
+            space = true;
+            continue;
+        }
+        if (space) {
+            *out += u' ';
+            space = false;
+        }
+        if (code == u'&') {
+            const qsizetype end = raw.indexOf(u';', i);
+            if (end < 0 || end - i > 10)
+                return false;
+            const QStringView name = raw.mid(i + 1, end - i - 1);
+            bool ok = true;
+            if (name == u"amp")
+                code = u'&';
+            else if (name == u"lt")
+                code = u'<';
+            else if (name == u"gt")
+                code = u'>';
+            else if (name == u"quot")
+                code = u'"';
+            else if (name.startsWith(u"#x") || name.startsWith(u"#X"))
+                code = name.mid(2).toUInt(&ok, 16);
+            else if (name.startsWith(u'#'))
+                code = name.mid(1).toUInt(&ok, 10);
+            else
+                return false;
+            if (!ok || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return false;
+            i = end;
+        }
+        // Spaces the reader may treat its own way, control characters and our markers.
+        if (code < 0x20 || QChar::isSpace(code) || code == QChar::ObjectReplacementCharacter ||
+            isPrivateUse(code))
+            return false;
+        *out += QStringView(QChar::fromUcs4(code));
+    }
+    return true;
+}
+
+// Markup where the reader keeps spaces as written.
+bool keepsSpaces(const QString &html)
+{
+    static const QRegularExpression pre(u"<pre\\b|white-space\\s*:\\s*pre"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    return pre.match(html).hasMatch();
+}
+
+// A row's markup with its texts and picture names taken out, so that rows alike in
+// their markup share it; false for markup it does not take apart safely.
+struct Skeleton
+{
+    QString key;
+    QStringList texts;
+    QStringList pictures;
+};
+
+bool skeletonOf(const QString &html, Skeleton *s)
+{
+    static const QRegularExpression img(u"^<img\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression src(u"\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    s->key.reserve(html.size());
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (html.at(i) == u'<') {
+            qsizetype j = i + 1;
+            if (QStringView(html).mid(i, 4) == u"<!--") {
+                j = html.indexOf(u"-->"_s, i + 4);
+                if (j < 0)
+                    return false;
+                i = j + 3;
+                continue;
+            }
+            if (j >= n || !(html.at(j).isLetter() || html.at(j) == u'/'))
+                return false;
+            QChar quote;
+            for (; j < n; ++j) {
+                const QChar c = html.at(j);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == u'"' || c == u'\'') {
+                    quote = c;
+                } else if (c == u'>') {
+                    break;
+                }
+            }
+            if (j >= n)
+                return false;
+            const QString tag = html.mid(i, j + 1 - i);
+            if (keepsSpaces(tag))
+                return false;
+            if (img.match(tag).hasMatch()) {
+                const auto m = src.match(tag);
+                if (!m.hasMatch() || tag.indexOf(src, m.capturedEnd()) >= 0)
+                    return false;
+                const int k = m.lastCapturedIndex();
+                if (m.captured(k).contains(u'&'))
+                    return false;
+                s->key += tag.left(m.capturedStart()) + u"src=\""_s + PictureName +
+                          QString::number(s->pictures.size()) + u'"' + tag.mid(m.capturedEnd());
+                s->pictures.append(m.captured(k));
+            } else {
+                s->key += tag;
+            }
+            i = j + 1;
+            continue;
+        }
+        qsizetype j = html.indexOf(u'<', i);
+        if (j < 0)
+            j = n;
+        const QStringView run = QStringView(html).mid(i, j - i);
+        qsizetype first = 0;
+        qsizetype last = run.size();
+        while (first < last && isHtmlSpace(run.at(first)))
+            ++first;
+        while (last > first && isHtmlSpace(run.at(last - 1)))
+            --last;
+        if (first == last) {
+            s->key += run;
+        } else {
+            QString text;
+            if (s->texts.size() >= MostMarkers || !readText(run.mid(first, last - first), &text))
+                return false;
+            if (first > 0)
+                s->key += u' ';
+            s->key += QChar(char16_t(FirstMarker + s->texts.size()));
+            s->key += u' ';
+            s->key += QChar(Probe);
+            if (last < run.size())
+                s->key += u' ';
+            s->texts.append(text);
+        }
+        i = j;
+    }
+    return true;
+}
+
+qsizetype countRows(const QString &html)
+{
+    static const QRegularExpression row(u"<tr\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    return countMatches(html, row);
+}
+
 } // namespace
+
+// One band row's markup read once: its cells' formats and, for every paragraph, the
+// pieces of text between the places of the row's own texts, or its picture.
+struct BandTable::RowTemplate
+{
+    struct Piece
+    {
+        QString text;
+        int value = -1; // the row's text standing here instead
+        QTextCharFormat format;
+        bool unbroken = false; // the value's spaces as no-break spaces, as in cells that may not wrap
+    };
+    struct Paragraph
+    {
+        QList<Piece> pieces;
+        int picture = -1; // in `pictures`
+        int image = -1;   // the row's picture drawn there
+        QTextBlockFormat format;
+        QTextCharFormat charFormat;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        // The paragraph's text and formats for one row's texts.
+        QString fill(const QStringList &texts, QList<QTextLayout::FormatRange> *ranges) const;
+    };
+    struct TemplateCell
+    {
+        Cell cell;
+        QList<Paragraph> paragraphs;
+    };
+    std::unique_ptr<ReportDocument> doc;
+    QList<QList<TemplateCell>> rows;
+    std::vector<Picture> pictures;
+};
+
+struct BandTable::RowValues
+{
+    int templ = -1;
+    QStringList texts;
+    QList<QImage> pictures;
+};
+
+QString BandTable::RowTemplate::Paragraph::fill(const QStringList &texts,
+                                                QList<QTextLayout::FormatRange> *ranges) const
+{
+    QString text;
+    for (const Piece &piece : pieces) {
+        QString part = piece.value >= 0 ? texts.at(piece.value) : piece.text;
+        if (part.isEmpty())
+            continue;
+        if (piece.unbroken)
+            part.replace(u' ', QChar::Nbsp);
+        if (ranges)
+            ranges->append({int(text.size()), int(part.size()), piece.format});
+        text += part;
+    }
+    return text;
+}
 
 BandTable::~BandTable() = default;
 
@@ -107,8 +343,21 @@ std::unique_ptr<BandTable> BandTable::create(const Filled &filled, const Setup &
     std::unique_ptr<BandTable> t(new BandTable);
     t->m_width = setup.width;
     t->m_pageHeight = setup.pageHeight;
-    if (!t->readChunks(filled, setup, why))
-        return nullptr;
+    t->m_font = setup.font;
+    QString refusal;
+    if (!t->readTemplated(filled, setup, &refusal)) {
+        if (!refusal.isEmpty()) {
+            if (why)
+                *why = refusal;
+            return nullptr;
+        }
+        t.reset(new BandTable);
+        t->m_width = setup.width;
+        t->m_pageHeight = setup.pageHeight;
+        t->m_font = setup.font;
+        if (!t->readChunks(filled, setup, why))
+            return nullptr;
+    }
     t->m_before = flowDocument(filled.before, setup);
     if (holdsNothing(*t->m_before))
         t->m_before.reset();
@@ -131,12 +380,11 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
     const QString opening = openTag.match(filled.tableHead).captured(0);
     if (opening.isEmpty())
         return refuse(u"tablo başlangıcı okunamadı"_s);
-    constexpr qsizetype RowsPerChunk = 100;
     QStringList html;
-    for (qsizetype from = 0; from < filled.rows.size() || html.isEmpty(); from += RowsPerChunk) {
-        const bool last = from + RowsPerChunk >= filled.rows.size();
+    for (qsizetype from = 0; from < filled.rows.size() || html.isEmpty(); from += RowsPerPiece) {
+        const bool last = from + RowsPerPiece >= filled.rows.size();
         QString text = html.isEmpty() ? filled.tableHead : opening;
-        for (qsizetype r = from; r < qMin(from + RowsPerChunk, filled.rows.size()); ++r)
+        for (qsizetype r = from; r < qMin(from + RowsPerPiece, filled.rows.size()); ++r)
             text += filled.rows.at(r);
         text += last ? filled.tableTail : u"</table>"_s;
         html.append(text);
@@ -158,6 +406,7 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
             return refuse(u"bant tek bir tablonun satırları değil"_s);
         m_chunks.push_back(Chunk{doc, table});
     }
+    takeTextOptions(*m_chunks.front().doc);
     if (!setColumns(m_chunks.front().table, why))
         return false;
     for (const Chunk &c : m_chunks) {
@@ -169,7 +418,8 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
         indexes.append(i);
     QStringList reasons(int(m_chunks.size()));
     const QList<QList<Row>> rows = QtConcurrent::blockingMapped(indexes, [this, &reasons](int i) {
-        return layoutRows(i, &reasons[i]);
+        const QTextTable *table = m_chunks.at(i).table;
+        return layoutRows(table, i, 0, table->rows(), &reasons[i]);
     });
     for (const QString &reason : std::as_const(reasons)) {
         if (!reason.isEmpty())
@@ -177,27 +427,248 @@ bool BandTable::readChunks(const Filled &filled, const Setup &setup, QString *wh
     }
     for (const QList<Row> &part : rows)
         m_rows.append(part);
+    fitAndRelayout();
+    return true;
+}
+
+void BandTable::fitAndRelayout()
+{
     // A word or number wider than its column widens it, as the text document's table
     // would; the rows are then laid out again at the final widths.
     const QList<double> before = m_columnWidth;
-    if (fitColumns()) {
-        // By piece, as the first time: one document is only ever laid out by one thread.
-        QList<qsizetype> firstRow(qsizetype(m_chunks.size()) + 1, m_rows.size());
-        for (qsizetype r = m_rows.size() - 1; r >= 0; --r)
-            firstRow[m_rows.at(r).chunk] = r;
-        for (qsizetype i = qsizetype(m_chunks.size()) - 1; i >= 0; --i)
-            firstRow[i] = qMin(firstRow.at(i), firstRow.at(i + 1));
-        QtConcurrent::blockingMap(indexes, [this, &before, &firstRow](int i) {
-            for (qsizetype r = firstRow.at(i); r < firstRow.at(i + 1); ++r)
-                relayoutRow(m_rows[r], before);
-        });
+    if (!fitColumns())
+        return;
+    layoutPictures();
+    // A document's rows together, as the first time: one document is only ever laid
+    // out by one thread. Rows filled from templates have their own lines.
+    QHash<int, QList<qsizetype>> byChunk;
+    QList<QList<qsizetype>> groups;
+    for (qsizetype r = 0; r < m_rows.size(); ++r) {
+        if (m_rows.at(r).chunk >= 0) {
+            byChunk[m_rows.at(r).chunk].append(r);
+        } else {
+            if (groups.isEmpty() || groups.last().size() >= RowsPerPiece)
+                groups.append(QList<qsizetype>());
+            groups.last().append(r);
+        }
     }
+    for (const QList<qsizetype> &g : std::as_const(byChunk))
+        groups.append(g);
+    QtConcurrent::blockingMap(groups, [this, &before](const QList<qsizetype> &group) {
+        for (qsizetype r : group)
+            relayoutRow(m_rows[r], before);
+    });
+}
+
+void BandTable::takeTextOptions(const ReportDocument &doc)
+{
+    m_textOption = doc.defaultTextOption();
+    m_textOption.setUseDesignMetrics(doc.useDesignMetrics());
+    m_indentWidth = doc.indentWidth();
+    m_device = doc.documentLayout()->paintDevice();
+}
+
+bool BandTable::readTemplated(const Filled &filled, const Setup &setup, QString *why)
+{
+    if (!setup.rowTemplates || filled.rows.isEmpty() || keepsSpaces(setup.styleSheet) ||
+        keepsSpaces(filled.before) || keepsSpaces(filled.tableHead))
+        return false;
+    static const QRegularExpression openTag(u"<table\\b[^>]*>"_s, BandMatchOptions);
+    const QString opening = openTag.match(filled.tableHead).captured(0);
+    if (opening.isEmpty())
+        return false;
+
+    // The rows' markup taken apart first: when it varies too much, reading the rows in
+    // pieces is quicker than reading many templates.
+    const qsizetype count = filled.rows.size();
+    m_values.resize(count);
+    QHash<QString, int> byKey;
+    QList<qsizetype> firstOf;
+    QList<QString> keys;
+    for (qsizetype i = 0; i < count; ++i) {
+        Skeleton sk;
+        if (!skeletonOf(filled.rows.at(i), &sk))
+            return false;
+        auto it = byKey.find(sk.key);
+        if (it == byKey.end()) {
+            if (byKey.size() >= 16 + count / 20)
+                return false;
+            it = byKey.insert(sk.key, int(keys.size()));
+            keys.append(sk.key);
+            firstOf.append(i);
+        }
+        RowValues &v = m_values[i];
+        v.templ = *it;
+        v.texts = std::move(sk.texts);
+        for (const QString &name : std::as_const(sk.pictures)) {
+            const auto image = setup.images.constFind(name);
+            if (image == setup.images.constEnd())
+                return false;
+            v.pictures.append(*image);
+        }
+    }
+
+    // The table's own rows and widths from the head, the first row and the tail read as
+    // one table, as the first piece would be.
+    const qsizetype head = countRows(filled.tableHead);
+    const qsizetype band = countRows(filled.rows.first());
+    const qsizetype tail = countRows(filled.tableTail);
+    std::shared_ptr<ReportDocument> frame =
+        unlaidDocument(filled.tableHead + filled.rows.first() + filled.tableTail, setup);
+    const QList<QTextFrame *> frames = frame->rootFrame()->childFrames();
+    auto *table = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;
+    if (!table || table->rows() != head + band + tail)
+        return false;
+    takeTextOptions(*frame);
+    if (!setColumns(table, why))
+        return false;
+    m_chunks.push_back(Chunk{frame, table});
+
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const RowValues &first = m_values.at(firstOf.at(k));
+        auto t = makeTemplate(opening, keys.at(k), filled.rows.at(firstOf.at(k)), first, setup);
+        if (!t)
+            return false;
+        m_templates.push_back(std::move(t));
+    }
+    layoutPictures();
+
+    const QList<Row> headRows = layoutRows(table, 0, 0, int(head), why);
+    const QList<Row> tailRows = layoutRows(table, 0, int(head + band), table->rows(), why);
+    if (!why->isEmpty())
+        return false;
+    QList<std::pair<qsizetype, qsizetype>> pieces;
+    for (qsizetype from = 0; from < count; from += RowsPerPiece)
+        pieces.append({from, qMin(count, from + RowsPerPiece)});
+    const QList<QList<Row>> filledRows = QtConcurrent::blockingMapped(
+        pieces, [this](const std::pair<qsizetype, qsizetype> &p) { return fillRows(p.first, p.second); });
+    m_rows = headRows;
+    for (const QList<Row> &part : filledRows)
+        m_rows.append(part);
+    m_rows.append(tailRows);
+    fitAndRelayout();
     return true;
+}
+
+std::unique_ptr<BandTable::RowTemplate> BandTable::makeTemplate(const QString &opening, const QString &key,
+                                                                const QString &firstRow,
+                                                                const RowValues &first,
+                                                                const Setup &setup) const
+{
+    Setup own = setup;
+    own.images.clear();
+    for (qsizetype k = 0; k < first.pictures.size(); ++k)
+        own.images.insert(PictureName + QString::number(k), first.pictures.at(k));
+    auto t = std::make_unique<RowTemplate>();
+    t->doc = unlaidDocument(opening + key + u"</table>"_s, own);
+    const QList<QTextFrame *> frames = t->doc->rootFrame()->childFrames();
+    auto *table = frames.size() == 1 ? qobject_cast<QTextTable *>(frames.first()) : nullptr;
+    if (!table || table->columns() != m_columnWidth.size())
+        return nullptr;
+    const double padding = table->format().cellPadding();
+    for (int r = 0; r < table->rows(); ++r) {
+        QList<RowTemplate::TemplateCell> cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell tc = table->cellAt(r, c);
+            if (!tc.isValid() || tc.column() != c)
+                continue;
+            RowTemplate::TemplateCell cell;
+            QList<QTextBlock> blocks;
+            QString why;
+            if (!readCell(tc, table->columns(), padding, cell.cell, blocks, &why))
+                return nullptr;
+            for (const QTextBlock &block : std::as_const(blocks)) {
+                RowTemplate::Paragraph p;
+                p.format = block.blockFormat();
+                p.charFormat = block.charFormat();
+                p.direction = block.textDirection();
+                bool text = false;
+                for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment f = it.fragment();
+                    const QTextCharFormat cf = f.charFormat();
+                    if (cf.isImageFormat()) {
+                        // A picture alone in its paragraph, of a set size, on the line.
+                        const QTextImageFormat image = cf.toImageFormat();
+                        const auto va = image.verticalAlignment();
+                        if (p.picture >= 0 || f.length() != 1 || !image.name().startsWith(PictureName) ||
+                            !image.hasProperty(QTextFormat::ImageWidth) ||
+                            !image.hasProperty(QTextFormat::ImageHeight) ||
+                            (va != QTextCharFormat::AlignNormal && va != QTextCharFormat::AlignBaseline &&
+                             va != QTextCharFormat::AlignMiddle))
+                            return nullptr;
+                        Picture picture;
+                        picture.block = block;
+                        picture.position = f.position() - block.position();
+                        picture.size = QSizeF(image.width(), image.height());
+                        // As the text document sets a picture on its line.
+                        picture.ascent = picture.size.height();
+                        if (va == QTextCharFormat::AlignMiddle)
+                            picture.ascent =
+                                (picture.size.height() + QFontMetrics(image.font()).xHeight() / 2.0) / 2;
+                        p.picture = int(t->pictures.size());
+                        p.image = image.name().mid(PictureName.size()).toInt();
+                        t->pictures.push_back(picture);
+                        continue;
+                    }
+                    const QString fragmentText = f.text();
+                    qsizetype from = 0;
+                    for (qsizetype i = 0; i <= fragmentText.size(); ++i) {
+                        if (i < fragmentText.size() && !isMarker(fragmentText.at(i)))
+                            continue;
+                        if (i > from) {
+                            p.pieces.append({fragmentText.mid(from, i - from), -1, cf});
+                            text = text || !fragmentText.mid(from, i - from).trimmed().isEmpty();
+                        }
+                        if (i < fragmentText.size()) {
+                            const int value = fragmentText.at(i).unicode() - FirstMarker;
+                            if (value >= first.texts.size() || i + 2 >= fragmentText.size() ||
+                                fragmentText.at(i + 2) != QChar(Probe))
+                                return nullptr;
+                            const QChar space = fragmentText.at(i + 1);
+                            if (space != u' ' && space != QChar::Nbsp)
+                                return nullptr;
+                            p.pieces.append({QString(), value, cf, space == QChar::Nbsp});
+                            text = true;
+                            i += 2;
+                        }
+                        from = i + 1;
+                    }
+                }
+                if (p.picture >= 0 && text)
+                    return nullptr;
+                cell.paragraphs.append(std::move(p));
+            }
+            cells.append(std::move(cell));
+        }
+        t->rows.append(std::move(cells));
+    }
+
+    // The first row read as HTML must give the same paragraphs as its template filled.
+    const std::unique_ptr<ReportDocument> check = unlaidDocument(opening + firstRow + u"</table>"_s, setup);
+    const QList<QTextFrame *> checkFrames = check->rootFrame()->childFrames();
+    auto *checkTable = checkFrames.size() == 1 ? qobject_cast<QTextTable *>(checkFrames.first()) : nullptr;
+    if (!checkTable || checkTable->rows() != table->rows() || checkTable->columns() != table->columns())
+        return nullptr;
+    for (int r = 0; r < int(t->rows.size()); ++r) {
+        for (const RowTemplate::TemplateCell &cell : std::as_const(t->rows.at(r))) {
+            const QTextTableCell tc = checkTable->cellAt(r, cell.cell.column);
+            QTextFrame::iterator it = tc.begin();
+            for (const RowTemplate::Paragraph &p : cell.paragraphs) {
+                const QString expected =
+                    p.picture >= 0 ? t->pictures.at(p.picture).block.text() : p.fill(first.texts, nullptr);
+                if (it.atEnd() || it.currentFrame() || it.currentBlock().text() != expected)
+                    return nullptr;
+                ++it;
+            }
+            if (!it.atEnd())
+                return nullptr;
+        }
+    }
+    return t;
 }
 
 void BandTable::relayoutRow(Row &row, const QList<double> &before) const
 {
-    const ReportDocument &doc = *m_chunks.at(row.chunk).doc;
     bool changed = false;
     for (Cell &cell : row.cells) {
         double old = (cell.columns - 1) * m_border;
@@ -210,7 +681,7 @@ void BandTable::relayoutRow(Row &row, const QList<double> &before) const
         // Left-aligned lines that fitted the old width and still fit stay as they are.
         if (cell.leftAligned && cell.naturalWidth < width - 0.01 && cell.naturalWidth < old - pads - 0.01)
             continue;
-        layoutCell(doc, cell, qMax(1.0, width));
+        layoutCell(cell, qMax(1.0, width));
         changed = true;
     }
     if (!changed)
@@ -309,7 +780,7 @@ bool BandTable::setColumns(const QTextTable *table, QString *why)
     }
     double x = (tf.alignment() & Qt::AlignHCenter) ? (m_width - m_tableWidth) / 2
                : (tf.alignment() & Qt::AlignRight) ? m_width - m_tableWidth
-                                                    : 0;
+                                                   : 0;
     m_columnX.clear();
     for (int c = 0; c <= columns; ++c) {
         m_columnX.append(x);
@@ -319,48 +790,61 @@ bool BandTable::setColumns(const QTextTable *table, QString *why)
     return true;
 }
 
-QList<BandTable::Row> BandTable::layoutRows(int chunk, QString *why) const
+bool BandTable::readCell(const QTextTableCell &tc, int columns, double padding, Cell &cell,
+                         QList<QTextBlock> &blocks, QString *why)
 {
-    const ReportDocument &doc = *m_chunks.at(chunk).doc;
-    const QTextTable *table = m_chunks.at(chunk).table;
+    if (tc.rowSpan() != 1) {
+        *why = u"alt alta birleştirilmiş hücre var (rowspan)"_s;
+        return false;
+    }
+    const QTextTableCellFormat cf = tc.format().toTableCellFormat();
+    cell.column = tc.column();
+    cell.columns = qMin(tc.columnSpan(), columns - tc.column());
+    const auto pad = [&](QTextFormat::Property p) {
+        return cf.hasProperty(p) ? cf.doubleProperty(p) : padding;
+    };
+    cell.padLeft = pad(QTextFormat::TableCellLeftPadding);
+    cell.padTop = pad(QTextFormat::TableCellTopPadding);
+    cell.padRight = pad(QTextFormat::TableCellRightPadding);
+    cell.padBottom = pad(QTextFormat::TableCellBottomPadding);
+    cell.verticalAlignment = cf.verticalAlignment();
+    cell.background = cf.background();
+    for (QTextFrame::iterator it = tc.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) {
+            *why = u"bir hücrenin içinde tablo var"_s;
+            return false;
+        }
+        blocks.append(it.currentBlock());
+    }
+    return true;
+}
+
+QList<BandTable::Row> BandTable::layoutRows(const QTextTable *table, int chunk, int firstRow, int lastRow,
+                                            QString *why) const
+{
     const double padding = table->format().cellPadding();
     QList<Row> rows;
-    rows.reserve(table->rows());
-    for (int r = 0; r < table->rows(); ++r) {
+    rows.reserve(lastRow - firstRow);
+    for (int r = firstRow; r < lastRow; ++r) {
         Row row;
         row.chunk = chunk;
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell tc = table->cellAt(r, c);
-            if (!tc.isValid())
-                continue;
-            if (tc.rowSpan() != 1) {
-                *why = u"alt alta birleştirilmiş hücre var (rowspan)"_s;
-                return {};
-            }
             // The other columns a cell spans are the same cell again.
-            if (tc.column() != c)
+            if (!tc.isValid() || tc.column() != c)
                 continue;
-            const QTextTableCellFormat cf = tc.format().toTableCellFormat();
             Cell cell;
-            cell.column = c;
-            cell.columns = qMin(tc.columnSpan(), table->columns() - c);
-            const auto pad = [&](QTextFormat::Property p) {
-                return cf.hasProperty(p) ? cf.doubleProperty(p) : padding;
-            };
-            cell.padLeft = pad(QTextFormat::TableCellLeftPadding);
-            cell.padTop = pad(QTextFormat::TableCellTopPadding);
-            cell.padRight = pad(QTextFormat::TableCellRightPadding);
-            cell.padBottom = pad(QTextFormat::TableCellBottomPadding);
-            cell.verticalAlignment = cf.verticalAlignment();
-            cell.background = cf.background();
-            for (QTextFrame::iterator it = tc.begin(); !it.atEnd(); ++it) {
-                if (it.currentFrame()) {
-                    *why = u"bir hücrenin içinde tablo var"_s;
-                    return {};
-                }
-                cell.blocks.append(it.currentBlock().blockNumber());
+            QList<QTextBlock> blocks;
+            if (!readCell(tc, table->columns(), padding, cell, blocks, why))
+                return {};
+            for (const QTextBlock &block : std::as_const(blocks)) {
+                Block b;
+                b.layout = block.layout();
+                b.format = block.blockFormat();
+                b.direction = block.textDirection();
+                cell.blocks.append(std::move(b));
             }
-            layoutCell(doc, cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
+            layoutCell(cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
             row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
             row.cells.append(std::move(cell));
         }
@@ -369,51 +853,128 @@ QList<BandTable::Row> BandTable::layoutRows(int chunk, QString *why) const
     return rows;
 }
 
-void BandTable::layoutCell(const ReportDocument &doc, Cell &cell, double width) const
+QList<BandTable::Row> BandTable::fillRows(qsizetype from, qsizetype to) const
 {
-    QTextOption base = doc.defaultTextOption();
-    base.setUseDesignMetrics(doc.useDesignMetrics());
+    QList<Row> rows;
+    for (qsizetype i = from; i < to; ++i) {
+        const RowValues &v = m_values.at(i);
+        const RowTemplate &t = *m_templates.at(v.templ);
+        for (const auto &cells : t.rows) {
+            Row row;
+            row.chunk = -1;
+            for (const RowTemplate::TemplateCell &tc : cells) {
+                Cell cell = tc.cell;
+                for (const RowTemplate::Paragraph &p : tc.paragraphs) {
+                    Block b;
+                    b.format = p.format;
+                    b.direction = p.direction;
+                    if (p.picture >= 0) {
+                        b.picture = &t.pictures.at(p.picture);
+                        b.image = v.pictures.value(p.image);
+                    } else {
+                        QList<QTextLayout::FormatRange> ranges;
+                        const QString text = p.fill(v.texts, &ranges);
+                        // An empty paragraph is as high as its own format's font.
+                        auto layout = std::make_shared<QTextLayout>(
+                            text, text.isEmpty() ? p.charFormat.font() : m_font, m_device);
+                        layout->setFormats(ranges);
+                        b.layout = layout.get();
+                        b.own = std::move(layout);
+                    }
+                    cell.blocks.append(std::move(b));
+                }
+                layoutCell(cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
+                row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
+                row.cells.append(std::move(cell));
+            }
+            rows.append(std::move(row));
+        }
+    }
+    return rows;
+}
+
+void BandTable::layoutPictures()
+{
+    for (const auto &t : m_templates) {
+        for (const auto &cells : std::as_const(t->rows)) {
+            for (const RowTemplate::TemplateCell &tc : cells) {
+                const double width = qMax(1.0, cellWidth(tc.cell) - tc.cell.padLeft - tc.cell.padRight);
+                for (const RowTemplate::Paragraph &p : tc.paragraphs) {
+                    if (p.picture < 0)
+                        continue;
+                    Picture &picture = t->pictures.at(p.picture);
+                    if (qAbs(picture.width - width) < 0.001)
+                        continue;
+                    // The template's own paragraph says where the picture stands at this width.
+                    const QTextBlockFormat &bf = p.format;
+                    const double left = bf.leftMargin() + bf.indent() * m_indentWidth;
+                    QTextLayout *tl = picture.block.layout();
+                    const Lines lines =
+                        layoutText(tl, bf, p.direction, qMax(1.0, width - left - bf.rightMargin()));
+                    picture.width = width;
+                    picture.height = lines.height;
+                    picture.naturalWidth = lines.widest;
+                    picture.minimumWidth = lines.least;
+                    const QTextLine line = tl->lineForTextPosition(picture.position);
+                    picture.at = line.isValid() ? QPointF(line.cursorToX(picture.position),
+                                                          line.y() + line.ascent() - picture.ascent)
+                                                : QPointF();
+                }
+            }
+        }
+    }
+}
+
+BandTable::Lines BandTable::layoutText(QTextLayout *tl, const QTextBlockFormat &bf,
+                                       Qt::LayoutDirection direction, double lineWidth) const
+{
+    QTextOption option = m_textOption;
+    option.setAlignment(bf.alignment());
+    option.setTextDirection(direction);
+    if (bf.nonBreakableLines())
+        option.setWrapMode(QTextOption::ManualWrap);
+    tl->setTextOption(option);
+    tl->setCacheEnabled(true);
+    tl->beginLayout();
+    Lines lines;
+    for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, lines.height));
+        lines.height += line.height();
+        lines.widest = qMax(lines.widest, line.naturalTextWidth());
+    }
+    tl->endLayout();
+    // A line that may not wrap needs all of its width.
+    lines.least = bf.nonBreakableLines() ? lines.widest : tl->minimumWidth();
+    return lines;
+}
+
+void BandTable::layoutCell(Cell &cell, double width) const
+{
     cell.minimumWidth = 0;
     cell.naturalWidth = 0;
     cell.leftAligned = true;
     double y = 0;
     double lastMargin = 0;
     bool first = true;
-    for (int number : std::as_const(cell.blocks)) {
-        const QTextBlock block = doc.findBlockByNumber(number);
-        const QTextBlockFormat bf = block.blockFormat();
+    for (Block &b : cell.blocks) {
+        const QTextBlockFormat &bf = b.format;
         // Margins between paragraphs collapse, as in the text document.
         y += first ? bf.topMargin() : qMax(lastMargin, bf.topMargin());
         first = false;
-        const double left = bf.leftMargin() + bf.indent() * doc.indentWidth();
-        const double lineWidth = qMax(1.0, width - left - bf.rightMargin());
-        QTextOption option = base;
-        option.setAlignment(bf.alignment());
-        option.setTextDirection(block.textDirection());
-        if (bf.nonBreakableLines())
-            option.setWrapMode(QTextOption::ManualWrap);
-        QTextLayout *tl = block.layout();
-        tl->setTextOption(option);
-        tl->setCacheEnabled(true);
-        tl->beginLayout();
-        double height = 0;
-        double widest = 0;
-        for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine()) {
-            line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(0, height));
-            height += line.height();
-            widest = qMax(widest, line.naturalTextWidth());
-        }
-        cell.naturalWidth = qMax(cell.naturalWidth, left + widest + bf.rightMargin());
+        const double left = bf.leftMargin() + bf.indent() * m_indentWidth;
+        const Lines lines =
+            b.picture ? Lines{b.picture->height, b.picture->naturalWidth, b.picture->minimumWidth}
+                      : layoutText(b.layout, bf, b.direction, qMax(1.0, width - left - bf.rightMargin()));
+        cell.naturalWidth = qMax(cell.naturalWidth, left + lines.widest + bf.rightMargin());
         const Qt::Alignment horizontal = bf.alignment() & Qt::AlignHorizontal_Mask;
-        cell.leftAligned = cell.leftAligned && (horizontal == 0 || horizontal == Qt::AlignLeft ||
-                                                horizontal == Qt::AlignLeading);
-        tl->endLayout();
-        tl->setPosition(QPointF(left, y));
-        // A line that may not wrap needs all of its width.
-        const double least = bf.nonBreakableLines() ? widest : tl->minimumWidth();
-        cell.minimumWidth = qMax(cell.minimumWidth, left + least + bf.rightMargin());
-        y += height;
+        cell.leftAligned = cell.leftAligned &&
+                           (horizontal == 0 || horizontal == Qt::AlignLeft || horizontal == Qt::AlignLeading);
+        b.position = QPointF(left, y);
+        if (b.layout)
+            b.layout->setPosition(b.position);
+        cell.minimumWidth = qMax(cell.minimumWidth, left + lines.least + bf.rightMargin());
+        y += lines.height;
         lastMargin = bf.bottomMargin();
     }
     cell.contentHeight = y + lastMargin;
@@ -467,7 +1028,8 @@ void BandTable::paginate()
         m_pages.last().append(piece);
     };
     const int firstBody = m_headerRows;
-    if (firstBody < m_rows.size() && y > 0 && y + headerHeight + height(firstBody) + m_border > m_pageHeight) {
+    if (firstBody < m_rows.size() && y > 0 &&
+        y + headerHeight + height(firstBody) + m_border > m_pageHeight) {
         m_pages.append(QList<Piece>());
         y = 0;
     }
@@ -504,7 +1066,8 @@ bool BandTable::hasEdge(const Row &row, int edge) const
 {
     if (edge == 0 || edge == m_columnWidth.size())
         return true;
-    return std::any_of(row.cells.cbegin(), row.cells.cend(), [edge](const Cell &c) { return c.column == edge; });
+    return std::any_of(row.cells.cbegin(), row.cells.cend(),
+                       [edge](const Cell &c) { return c.column == edge; });
 }
 
 void BandTable::paintPage(QPainter &painter, int page) const
@@ -547,7 +1110,8 @@ void BandTable::paintRows(QPainter &painter, const Piece &piece) const
     for (const auto &[r, y] : piece.rows) {
         const Row &row = m_rows.at(r);
         for (const Cell &cell : row.cells) {
-            const QRectF box(m_columnX.at(cell.column) + m_border, y + m_border, cellWidth(cell), row.cellHeight);
+            const QRectF box(m_columnX.at(cell.column) + m_border, y + m_border, cellWidth(cell),
+                             row.cellHeight);
             if (cell.background.style() != Qt::NoBrush)
                 painter.fillRect(box, cell.background);
             const double room = row.cellHeight - cell.padTop - cell.padBottom - cell.contentHeight;
@@ -555,9 +1119,12 @@ void BandTable::paintRows(QPainter &painter, const Piece &piece) const
                                  : cell.verticalAlignment == QTextCharFormat::AlignBottom ? room
                                                                                           : 0;
             const QPointF origin(box.left() + cell.padLeft, box.top() + cell.padTop + shift);
-            const ReportDocument &doc = *m_chunks.at(row.chunk).doc;
-            for (int number : cell.blocks)
-                doc.findBlockByNumber(number).layout()->draw(&painter, origin);
+            for (const Block &b : cell.blocks) {
+                if (b.layout)
+                    b.layout->draw(&painter, origin);
+                else if (b.picture && !b.image.isNull())
+                    painter.drawImage(QRectF(origin + b.position + b.picture->at, b.picture->size), b.image);
+            }
         }
     }
     if (m_border <= 0)

@@ -1,13 +1,14 @@
 #include "report/ReportExpander.h"
 
+#include "report/JpegPhoto.h"
 #include "report/ReportPageSetup.h"
 #include "report/ReportValueFormat.h"
 
-#include <QDateTime>
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
-#include <QImageReader>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
@@ -38,17 +39,27 @@ QString convertLength(const QString &value)
 // JPEG, the camera's format, is read scaled down by the decoder itself.
 QImage decodePhoto(const QByteArray &bytes, const QSizeF &printed)
 {
+    const bool sized = printed.width() > 0 && printed.height() > 0;
+    const QSize most = sized ? (printed * (300.0 / 96.0)).toSize() : QSize();
+    // A little over is kept as it is; scaling would cost more than it saves.
+    const auto tooLarge = [&most](const QSize &size) {
+        return most.isValid() &&
+               (size.width() > most.width() * 3 / 2 || size.height() > most.height() * 3 / 2);
+    };
+    QImage jpeg = readJpegPhoto(bytes, most);
+    if (!jpeg.isNull()) {
+        if (tooLarge(jpeg.size()))
+            jpeg = jpeg.scaled(jpeg.size().scaled(most, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
+        return jpeg;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize full = reader.size();
-    if (printed.width() > 0 && printed.height() > 0 && full.isValid()) {
-        const QSize most = (printed * (300.0 / 96.0)).toSize();
-        // A little over is kept as it is; scaling would cost more than it saves.
-        if (full.width() > most.width() * 3 / 2 || full.height() > most.height() * 3 / 2)
-            reader.setScaledSize(full.scaled(most, Qt::KeepAspectRatio));
-    }
+    if (full.isValid() && tooLarge(full))
+        reader.setScaledSize(full.scaled(most, Qt::KeepAspectRatio));
     return reader.read();
 }
 
@@ -300,8 +311,7 @@ ReportExpander::Token ReportExpander::parseImage(const QString &tag)
             const double units = length.toDouble(&ok);
             if (ok && units > 0)
                 (name == u"width" ? printed.rwidth() : printed.rheight()) = units;
-        }
-        else if (name == u"align" || name == u"alt" || name == u"title" || name == u"style")
+        } else if (name == u"align" || name == u"alt" || name == u"title" || name == u"style")
             attrs += u" %1=\"%2\""_s.arg(name, escape(value));
     }
 

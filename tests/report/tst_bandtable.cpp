@@ -1,13 +1,15 @@
 #include "PdfTools.h"
-#include "support/FilledImage.h"
 #include "report/BandTable.h"
 #include "report/ReportComponent.h"
+#include "support/FilledImage.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +76,53 @@ class TestBandTable : public QObject
         return where;
     }
 
+    // A band table filled by hand: a header, rows of varied markup and a totals row.
+    static BandTable::Filled handFilled(const std::function<QString(int)> &row, int rows)
+    {
+        BandTable::Filled f;
+        f.before = u"<p>Ust yazi</p>"_s;
+        f.tableHead = u"<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"
+                      u"<thead><tr><th width=\"8%\">No</th><th width=\"12%\">Resim</th>"
+                      u"<th width=\"20%\">Ad</th><th width=\"60%\">Not</th></tr></thead>\n"_s;
+        for (int i = 1; i <= rows; ++i)
+            f.rows.append(row(i));
+        f.tableTail =
+            u"<tr><td colspan=\"2\">Toplam</td><td colspan=\"2\" align=\"right\">%1</td></tr>\n</table>"_s
+                .arg(rows);
+        f.after = u"<p>Son yazi</p>"_s;
+        return f;
+    }
+
+    static BandTable::Setup handSetup(int rows)
+    {
+        BandTable::Setup setup;
+        setup.font = QFont(u"DejaVu Sans"_s);
+        setup.font.setPointSizeF(7.5);
+        setup.styleSheet =
+            u"th { background-color: #e3e3e3; } td.orta { text-align: center; vertical-align: middle; }"_s;
+        for (int i = 1; i <= rows; ++i)
+            setup.images.insert(
+                u"p%1"_s.arg(i),
+                QImage::fromData(filledImage(QColor::fromHsv(i * 37 % 360, 180, 200), QSize(60, 80), "PNG")));
+        setup.width = 500;
+        setup.pageHeight = 400;
+        return setup;
+    }
+
+    static QList<QImage> drawn(const BandTable &table, const BandTable::Setup &setup)
+    {
+        QList<QImage> pages;
+        for (int p = 0; p < table.pageCount(); ++p) {
+            QImage image(QSize(int(setup.width), int(setup.pageHeight)), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            table.paintPage(painter, p);
+            painter.end();
+            pages.append(image);
+        }
+        return pages;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -87,17 +136,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("splits");
         const QString row = u"[BANT K]<tr><td>[K.\"A\"]</td></tr>[/BANT]"_s;
-        QTest::newRow("band rows of a table") << u"<p>a</p><table><tr><th>x</th></tr>"_s + row + u"</table><p>b</p>"_s
-                                              << true;
+        QTest::newRow("band rows of a table")
+            << u"<p>a</p><table><tr><th>x</th></tr>"_s + row + u"</table><p>b</p>"_s << true;
         QTest::newRow("no band") << u"<table><tr><td>x</td></tr></table>"_s << false;
-        QTest::newRow("two bands") << u"<table>"_s + row + u"</table><table>"_s + row + u"</table>"_s << false;
+        QTest::newRow("two bands") << u"<table>"_s + row + u"</table><table>"_s + row + u"</table>"_s
+                                   << false;
         QTest::newRow("band outside a table") << u"<p>[BANT K][K.\"A\"]<br>[/BANT]</p>"_s << false;
         QTest::newRow("table inside a row") << u"<table>[BANT K]<tr><td><table><tr><td>i</td></tr></table>"
                                                u"</td></tr>[/BANT]</table>"_s
                                             << false;
-        QTest::newRow("table inside a cell of another") << u"<table><tr><td><table>"_s + row +
-                                                               u"</table></td></tr></table>"_s
-                                                        << false;
+        QTest::newRow("table inside a cell of another")
+            << u"<table><tr><td><table>"_s + row + u"</table></td></tr></table>"_s << false;
         QTest::newRow("unclosed band") << u"<table>[BANT K]<tr><td>x</td></tr></table>"_s << false;
     }
     void split()
@@ -156,13 +205,74 @@ private Q_SLOTS:
         QCOMPARE(PdfTools::images(pdf), Rows);
     }
 
+    // Rows filled from markup read once draw exactly as the same rows each read as
+    // HTML; markup the filling might read differently is read row by row.
+    void templatedRowsDrawAsRead_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("templated");
+        const QString rich =
+            u"<tr>\n  <td class=\"orta\"><b>%1</b></td>\n"
+            u"  <td class=\"orta\"><img src=\"p%1\" width=\"30\" height=\"40\"></td>\n"
+            u"  <td>  Ad &amp; Soyad   %1 <br><span style=\"color:#c00\">K&#305;rm&#x131;z&#39;&quot;</span> "
+            u"%1</td>\n"
+            u"  <td><p style=\"margin-top: 3px\">ilk</p><p>ikinci &lt;%1&gt;</p></td>\n</tr>\n"_s;
+        QTest::newRow("values, markup, pictures") << rich << true;
+        // Some rows with an empty cell, or no picture, or a word that widens its column.
+        QTest::newRow("rows of several kinds")
+            << u"<tr><td>{no}</td><td class=\"orta\">{resim}</td><td><i>{ad}</i></td><td>kisa %1</td></tr>"_s
+            << true;
+        QTest::newRow("a cell that may not wrap")
+            << u"<tr><td style=\"white-space: nowrap\">0532 111 22 3%1</td><td></td><td>A</td><td>B %1</td></tr>"_s
+            << true;
+        QTest::newRow("spaces kept as written")
+            << u"<tr><td><pre>  %1  a</pre></td><td></td><td>A</td><td>B</td></tr>"_s << false;
+        QTest::newRow("an entity read its own way")
+            << u"<tr><td>%1 &eacute;</td><td></td><td>A</td><td>B</td></tr>"_s << false;
+    }
+    void templatedRowsDrawAsRead()
+    {
+        QFETCH(QString, markup);
+        QFETCH(bool, templated);
+        constexpr int Rows = 45;
+        const auto row = [&markup](int i) {
+            QString html = markup;
+            html.replace(u"{resim}"_s, i % 4 ? u"<img src=\"p%1\" width=\"20\" height=\"25\">"_s : QString());
+            html.replace(u"{ad}"_s, i % 3 ? u"Ad%1"_s : QString());
+            html.replace(u"{no}"_s, i % 7 ? u"%1"_s : u"Numarasiuzun%1"_s);
+            return html.arg(i);
+        };
+        const BandTable::Filled filled = handFilled(row, Rows);
+        BandTable::Setup setup = handSetup(Rows);
+        QString why;
+        const auto fast = BandTable::create(filled, setup, &why);
+        QVERIFY2(fast, qPrintable(why));
+        setup.rowTemplates = false;
+        const auto read = BandTable::create(filled, setup, &why);
+        QVERIFY2(read, qPrintable(why));
+        QCOMPARE(read->templateCount(), 0);
+        QCOMPARE(fast->templateCount() > 0, templated);
+        QVERIFY(fast->pageCount() > 2);
+        QCOMPARE(fast->pageCount(), read->pageCount());
+        const QList<QImage> fastPages = drawn(*fast, setup);
+        const QList<QImage> readPages = drawn(*read, setup);
+        for (int p = 0; p < fastPages.size(); ++p) {
+            if (fastPages.at(p) != readPages.at(p)) {
+                fastPages.at(p).save(m_dir.filePath(u"sablonlu-%1.png"_s.arg(p)));
+                readPages.at(p).save(m_dir.filePath(u"okunan-%1.png"_s.arg(p)));
+                m_dir.setAutoRemove(false);
+                QFAIL(qPrintable(u"sayfa %1 farklı: %2"_s.arg(p).arg(m_dir.path())));
+            }
+        }
+    }
+
     // A table this cannot draw is laid out as before, with a warning, nothing lost.
     void otherTablesFallBack_data()
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("spanned header") << listBody(u"<th width=\"30%\" colspan=\"1\" rowspan=\"2\">Baslik</th>"_s)
-                                        << u"rowspan"_s;
+        QTest::newRow("spanned header")
+            << listBody(u"<th width=\"30%\" colspan=\"1\" rowspan=\"2\">Baslik</th>"_s) << u"rowspan"_s;
         QString spaced = listBody();
         spaced.replace(u"cellspacing=\"0\""_s, u"cellspacing=\"4\""_s);
         QTest::newRow("spacing between cells") << spaced << u"cellspacing"_s;
@@ -209,7 +319,8 @@ private Q_SLOTS:
         fill(3);
         const QString body =
             u"<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
-            u"<thead><tr><th width=\"6%\">Tel</th><th width=\"14%\">Durum</th><th width=\"80%\">Ad</th></tr></thead>"
+            u"<thead><tr><th width=\"6%\">Tel</th><th width=\"14%\">Durum</th><th "
+            u"width=\"80%\">Ad</th></tr></thead>"
             u"[BANT Kisiler]<tr><td style=\"white-space: nowrap\">0532 111 22 33</td><td>Yeni</td>"
             u"<td>[Kisiler.\"Ad\"]</td></tr>[/BANT]</table>"_s;
         ReportComponent report;

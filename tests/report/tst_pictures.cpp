@@ -1,6 +1,7 @@
 #include "PdfTools.h"
-#include "support/FilledImage.h"
+#include "report/JpegPhoto.h"
 #include "report/ReportComponent.h"
+#include "support/FilledImage.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -165,10 +166,11 @@ private Q_SLOTS:
         }
         ReportComponent report;
         report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
-        const QString pdf = render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
-                                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20\"></p>"
-                                   u"[/BANT]"_s,
-                                   report);
+        const QString pdf =
+            render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
+                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20\"></p>"
+                   u"[/BANT]"_s,
+                   report);
         QVERIFY(!pdf.isEmpty());
         QCOMPARE(report.prepared().bodyHtml().count(u"<img"_s), 4);
         QCOMPARE(PdfTools::images(pdf), 4);
@@ -179,6 +181,72 @@ private Q_SLOTS:
         for (const QString &line : list->split(u'\n', Qt::SkipEmptyParts).mid(2))
             objects.insert(line.split(u' ', Qt::SkipEmptyParts).value(10));
         QCOMPARE(objects.size(), 2);
+    }
+
+    // JPEG photos are reduced inside the decoder as far as they still fill their box,
+    // the colours as the general reader gives them.
+    void jpegReadReduced_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("read");
+        QTest::newRow("camera frame, small box") << QSize(640, 480) << QSize(141, 189) << QSize(160, 120);
+        QTest::newRow("large photo") << QSize(1600, 1200) << QSize(237, 178) << QSize(400, 300);
+        QTest::newRow("an eighth still fills") << QSize(1600, 1200) << QSize(100, 100) << QSize(200, 150);
+        QTest::newRow("about its printed size") << QSize(150, 200) << QSize(141, 189) << QSize(150, 200);
+        QTest::newRow("no box") << QSize(640, 480) << QSize() << QSize(640, 480);
+    }
+    void jpegReadReduced()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(QSize, box);
+        QFETCH(QSize, read);
+        // Left half one colour, right half another.
+        QImage image(stored, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 30));
+        for (int y = 0; y < stored.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + stored.width() / 2, stored.width() / 2,
+                        qRgb(20, 60, 210));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPEG", 90));
+        const QImage photo = readJpegPhoto(bytes, box);
+        QCOMPARE(photo.size(), read);
+        QCOMPARE(photo.format(), QImage::Format_RGB32);
+        const QImage general = QImage::fromData(bytes, "JPEG");
+        for (const double x : {0.25, 0.75}) {
+            const QColor got = photo.pixelColor(int(read.width() * x), read.height() / 2);
+            const QColor want = general.pixelColor(int(stored.width() * x), stored.height() / 2);
+            QVERIFY2(qAbs(got.red() - want.red()) <= 4 && qAbs(got.green() - want.green()) <= 4 &&
+                         qAbs(got.blue() - want.blue()) <= 4,
+                     qPrintable(u"%1 / %2"_s.arg(got.name(), want.name())));
+        }
+    }
+
+    // What the decoder does not read whole is left to the general reader.
+    void jpegRefused()
+    {
+        const QByteArray jpeg = filledImage(Qt::red, QSize(64, 48), "JPEG");
+        QVERIFY(!readJpegPhoto(jpeg, QSize()).isNull());
+        QVERIFY(readJpegPhoto(filledImage(Qt::red, QSize(64, 48), "PNG"), QSize()).isNull());
+        QVERIFY(readJpegPhoto(jpeg.left(jpeg.size() / 2), QSize()).isNull());
+        QVERIFY(readJpegPhoto(jpeg.left(2), QSize()).isNull());
+        QByteArray damaged = jpeg;
+        damaged[20] = char(0xFF);
+        damaged[21] = char(0xD9);
+        QVERIFY(readJpegPhoto(damaged, QSize()).isNull());
+        // A grey photo is read as colours.
+        QImage grey(QSize(32, 32), QImage::Format_Grayscale8);
+        grey.fill(128);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(grey.save(&buffer, "JPEG"));
+        const QImage read = readJpegPhoto(bytes, QSize());
+        QCOMPARE(read.size(), QSize(32, 32));
+        QVERIFY(qAbs(qRed(read.pixel(16, 16)) - 128) <= 2 &&
+                qRed(read.pixel(16, 16)) == qBlue(read.pixel(16, 16)));
     }
 
     // A camera frame far bigger than its 20x15 mm box (76x57 document units) is read and
@@ -206,10 +274,11 @@ private Q_SLOTS:
         }
         ReportComponent report;
         report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
-        const QString pdf = render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
-                                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20mm\" "
-                                   u"height=\"15mm\"></p>[/BANT]"_s,
-                                   report);
+        const QString pdf =
+            render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
+                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20mm\" "
+                   u"height=\"15mm\"></p>[/BANT]"_s,
+                   report);
         QVERIFY(!pdf.isEmpty());
         const auto list = PdfTools::run(u"pdfimages"_s, {u"-list"_s, pdf});
         QVERIFY(list);
