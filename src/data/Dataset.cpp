@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -345,6 +346,7 @@ void Dataset::computeRows(int first, int last)
 {
     if (!m_computeHook || first > last || first < 0)
         return;
+    const QScopedValueRollback computing(m_computing, true);
     m_computeHook(*this, first, last);
 }
 
@@ -573,6 +575,9 @@ void Dataset::setComputedValue(int row, int col, const QVariant &v)
         m_rows[row].set(col, v);
     if (isEditing() && row == m_current)
         m_buffer[col] = v;
+    // A value set by a command (a refresh of figures) shows at once in the editors bound to it.
+    if (!m_computing)
+        Q_EMIT dataChanged(index(row, col), index(row, col));
 }
 
 void Dataset::recomputeRow(int row)

@@ -291,6 +291,8 @@ private:
     PendingEditHandler m_pendingEditHandler;
     PendingEditHandler m_leaveHook;
     bool m_keepDerivedValues = false;
+    // While the compute hook fills rows: the read or refresh that runs it tells the views.
+    bool m_computing = false;
     SideComputeProvider m_sideCompute;
 
     // Row of each key value per column, built on first use and dropped when rows change.

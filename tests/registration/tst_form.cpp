@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -529,6 +530,46 @@ private Q_SLOTS:
                          qPrintable(u"tab %1: %2 \"%3\" clipped"_s.arg(i + 1).arg(
                              w->objectName(), w->property("text").toString())));
             }
+        }
+    }
+
+    // Each caption of the third tab's "Genel Bilgiler" box sits beside its field's first
+    // line, also for a new trainee, whose page has no instalment grid under the box.
+    void generalBoxCaptionsBesideFields_data()
+    {
+        QTest::addColumn<bool>("yeni");
+        QTest::newRow("new trainee, no instalment grid") << true;
+        QTest::newRow("stored trainee") << false;
+    }
+    void generalBoxCaptionsBesideFields()
+    {
+        QFETCH(bool, yeni);
+        if (!yeni)
+            QVERIFY(!addTrainee(u"Hizalı"_s, u"Satır"_s, u"10000000146"_s).isNull());
+        Tkpx_Kayit_Formu *f = form();
+        yeni ? f->kayitEkle() : f->kayitDuzenle();
+        f->sayfalar()->setCurrentIndex(Tkpx_Kayit_Formu::DigerSayfa);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCoreApplication::processEvents();
+        QCOMPARE(f->diger()->odemeAlani()->isVisible(), !yeni);
+        QVERIFY(Shots::save(f, yeni ? u"form-diger-yeni.png"_s : u"form-diger-kayitli.png"_s));
+        QFormLayout *rows = nullptr;
+        for (QGroupBox *g : f->diger()->findChildren<QGroupBox *>())
+            if (g->title() == u"Genel Bilgiler"_s)
+                rows = qobject_cast<QFormLayout *>(g->layout());
+        QVERIFY(rows);
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            const QWidget *label = rows->itemAt(r, QFormLayout::LabelRole)->widget();
+            const QWidget *field = rows->itemAt(r, QFormLayout::FieldRole)->widget();
+            QVERIFY(label && field);
+            const QString row = label->property("text").toString();
+            // a field stretched past its height would put its editors below the caption
+            const int needs = qMax(field->sizeHint().height(), label->height());
+            QVERIFY2(field->height() <= needs + 4,
+                     qPrintable(u"%1: %2 px high, needs %3"_s.arg(row).arg(field->height()).arg(needs)));
+            const int middle = label->geometry().center().y();
+            QVERIFY2(middle >= field->geometry().top() && middle <= field->geometry().bottom(),
+                     qPrintable(row));
         }
     }
 

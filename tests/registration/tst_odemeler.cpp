@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -134,24 +135,52 @@ class TestOdemeler : public QObject
     }
 
     // Fills the next plan dialog that opens and presses "Tamam" on it.
-    void answerPlanDialog(const QString &toplam, const QString &sayi)
+    void answerPlanDialog(const QString &toplam, const QString &sayi, const QString &pesinat = {},
+                          const QDate &ilk = QDate(2025, 2, 1))
     {
         auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [timer, toplam, sayi] {
+        connect(timer, &QTimer::timeout, this, [timer, toplam, sayi, pesinat, ilk] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *d = qobject_cast<TfrmTaksitlendirme *>(w);
                 if (!d || !d->isVisible())
                     continue;
                 timer->stop();
                 timer->deleteLater();
-                d->ilkTaksitTarihi()->setDate(QDate(2025, 2, 1));
+                d->ilkTaksitTarihi()->setDate(ilk);
                 QTest::keyClicks(d->toplamKursUcreti(), toplam);
                 QTest::keyClicks(d->taksitSayisi(), sayi);
+                QTest::keyClicks(d->pesinatMiktari(), pesinat);
                 QTest::mouseClick(d->tamam(), Qt::LeftButton);
                 return;
             }
         });
         timer->start(50);
+    }
+
+    // What every editor of a balance figure shows, on both tabs that have one.
+    static QStringList shown(Tkpx_Kayit_Formu *f, const QString &field)
+    {
+        QStringList texts;
+        for (const DbMoneyEdit *e : f->findChildren<DbMoneyEdit *>(field))
+            texts << e->text();
+        return texts;
+    }
+    // Total, paid and remaining as shown; each twice, once per tab.
+    static QStringList figures(Tkpx_Kayit_Formu *f)
+    {
+        return shown(f, u"calc2ToplamUcret"_s) + shown(f, u"calc2ToplamOdenen"_s) +
+               shown(f, u"calc2ToplamKalan"_s);
+    }
+    static QStringList twice(const QString &toplam, const QString &odenen, const QString &kalan)
+    {
+        return {toplam, toplam, odenen, odenen, kalan, kalan};
+    }
+    static QPushButton *caption(QWidget *page, const QString &text)
+    {
+        for (QPushButton *b : page->findChildren<QPushButton *>())
+            if (b->text() == text && b->isVisible())
+                return b;
+        return nullptr;
     }
 
 private Q_SLOTS:
@@ -453,6 +482,72 @@ private Q_SLOTS:
         QVERIFY(alan->panel());
         QCOMPARE(alan->panel()->kursiyerId(), id);
         QCOMPARE(m_dm->ZQuery_Odeme->recordCount(), 3);
+    }
+
+    // The balance figures of the form follow a plan, a payment, a deletion, a save and a reopening,
+    // also on a new install whose automatic balance is off until the first plan; the
+    // caption "Kalan Kurs Ücreti :" shows all four figures at once.
+    void balanceFiguresFollowPlanAndPayment_data()
+    {
+        QTest::addColumn<QString>("otomatik");
+        QTest::addColumn<bool>("kursiyerDuzenleniyor");
+        QTest::newRow("new install, balance off") << QString() << false;
+        QTest::newRow("balance on") << u"Evet"_s << false;
+        QTest::newRow("payment while the trainee is being edited") << QString() << true;
+    }
+    void balanceFiguresFollowPlanAndPayment()
+    {
+        QFETCH(QString, otomatik);
+        QFETCH(bool, kursiyerDuzenleniyor);
+        const QScopedValueRollback restore(oturum().OTOMATIKBAKIYEHESAPLAMAKULLAN, otomatik);
+        const int id = trainee(u"Bakiye"_s, 0, 0);
+        openList(id);
+        Tkpx_Kayit_Formu *f = editForm();
+        QVERIFY(f);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        // the caption computes the figures whatever the option: no rows yet
+        QTest::mouseClick(caption(f->diger(), u"Kalan Kurs Ücreti :"_s), Qt::LeftButton);
+        QCOMPARE(figures(f), twice(u"0,00"_s, u"0,00"_s, u"0,00"_s));
+
+        // every instalment already due, the down payment paid at once into the cash register
+        answerPlanDialog(u"6000"_s, u"5"_s, u"1000"_s, QDate(QDate::currentDate().year() - 1, 1, 10));
+        QTest::mouseClick(f->diger()->taksitle(), Qt::LeftButton);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s, id).toInt(), 6);
+        QCOMPARE(figures(f), twice(u"6.000,00"_s, u"1.000,00"_s, u"5.000,00"_s));
+        QCOMPARE(oturum().OTOMATIKBAKIYEHESAPLAMAKULLAN, u"Evet"_s);
+
+        if (kursiyerDuzenleniyor)
+            type(f->diger()->findChild<DbLineEdit *>(u"VeliAdiSoyadi"_s), u"Veli Bakiye"_s);
+        QCOMPARE(m_dm->ZQuery_Kursiyerler->isEditing(), kursiyerDuzenleniyor);
+        auto *panel = f->findChild<KursiyerOdemeAlani *>()->panel();
+        QVERIFY(panel);
+        Dataset *o = m_dm->ZQuery_Odeme;
+        QVERIFY(o->locate(u"OTaksitNo"_s, 2));
+        type(panel->findChild<DbMoneyEdit *>(u"OGetirdigiMiktar"_s), u"1000"_s);
+        type(panel->findChild<DbDateEdit *>(u"OGetirdigiTarih"_s)->lineEdit(),
+             QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+        QTest::mouseClick(caption(panel, u"Kaydet"_s), Qt::LeftButton);
+        QTRY_VERIFY(!o->isEditing());
+        QCOMPARE(figures(f), twice(u"6.000,00"_s, u"2.000,00"_s, u"4.000,00"_s));
+
+        // an unpaid instalment deleted ("Sil", answered Yes)
+        QVERIFY(o->locate(u"OTaksitNo"_s, 3));
+        QTest::mouseClick(caption(panel, u"Sil"_s), Qt::LeftButton);
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM odeme WHERE OHKNo = ?"_s, id).toInt(), 5);
+        QCOMPARE(figures(f), twice(u"5.000,00"_s, u"2.000,00"_s, u"3.000,00"_s));
+
+        QTest::mouseClick(caption(f->diger(), u"Kalan Kurs Ücreti :"_s), Qt::LeftButton);
+        QCOMPARE(figures(f), twice(u"5.000,00"_s, u"2.000,00"_s, u"3.000,00"_s));
+        QCOMPARE(shown(f, u"calc2AcilOdenmesiGereken"_s), QStringList({u"3.000,00"_s, u"3.000,00"_s}));
+
+        QVERIFY(f->kaydet());
+        totalsMatchRows(id);
+        QCOMPARE(figures(f), twice(u"5.000,00"_s, u"2.000,00"_s, u"3.000,00"_s));
+        closeForm(f, false);
+        f = editForm();
+        QVERIFY(f);
+        QCOMPARE(figures(f), twice(u"5.000,00"_s, u"2.000,00"_s, u"3.000,00"_s));
     }
 };
 

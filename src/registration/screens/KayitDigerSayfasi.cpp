@@ -96,6 +96,11 @@ KayitDigerSayfasi::KayitDigerSayfasi(KayitAlanlari &a, TDataModule1 &dm, QWidget
     m_odemeLayout->setContentsMargins(4, 4, 4, 4);
     m_odemeYer = new QLabel(u"Taksit ve ödeme bilgileri burada gösterilir."_s);
     m_odemeLayout->addWidget(m_odemeYer);
+    // Hidden for a trainee not yet stored, it keeps its room: given to the boxes above,
+    // it would stretch their rows away from their captions.
+    QSizePolicy odemeYeri = m_odeme->sizePolicy();
+    odemeYeri.setRetainSizeWhenHidden(true);
+    m_odeme->setSizePolicy(odemeYeri);
     v->addWidget(m_odeme, 1);
 }
 

@@ -438,7 +438,7 @@ void TaksitOdemePaneli::sil()
     if (!Tahsilat::sil(m_dm.database(), m_odeme->value(u"OKNo"_s).toInt(), &hata))
         AppMessages::error(hata, QString(), this);
     m_odeme->refresh();
-    bakiyeyiGoster();
+    toplamlariGoster();
 }
 
 void TaksitOdemePaneli::iptal()
@@ -457,11 +457,15 @@ void TaksitOdemePaneli::yenile()
 
 void TaksitOdemePaneli::toplamlariGoster()
 {
-    // the trainee row (the form's total fields) shows the totals just stored, unless
-    // it is being edited
+    // the trainee row shows the totals just stored; a row being edited keeps the
+    // user's changes and gets only its balance figures again
     Dataset *k = m_dm.ZQuery_Kursiyerler;
-    if (k->isOpen() && k->currentRow() >= 0 && k->value(u"id"_s).toInt() == m_kursiyerId)
-        k->reloadCurrentRow();
+    if (k->isOpen() && k->currentRow() >= 0 && k->value(u"id"_s).toInt() == m_kursiyerId) {
+        if (k->isEditing())
+            k->recomputeRow(k->currentRow());
+        else
+            k->reloadCurrentRow();
+    }
     bakiyeyiGoster();
 }
 

@@ -24,6 +24,23 @@ namespace {
 
 const QDate BosTarih(1900, 1, 1);
 
+// Balances are not computed while a plan is made, and are computed from then on, even
+// where the option was off: the trainee's figures show the plan just made.
+class BakiyeHesabiPlanBoyunca
+{
+public:
+    explicit BakiyeHesabiPlanBoyunca(SessionValues &s) : m_s(s)
+    {
+        m_s.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Hayır"_s;
+    }
+    ~BakiyeHesabiPlanBoyunca() { m_s.OTOMATIKBAKIYEHESAPLAMAKULLAN = u"Evet"_s; }
+    BakiyeHesabiPlanBoyunca(const BakiyeHesabiPlanBoyunca &) = delete;
+    BakiyeHesabiPlanBoyunca &operator=(const BakiyeHesabiPlanBoyunca &) = delete;
+
+private:
+    SessionValues &m_s;
+};
+
 // Typing into a date box: an empty box starts from today when the user types a digit
 // into it or opens its calendar (the blank shown for the empty date has no day, month
 // and year to type over, and its calendar would open in 1900); and a dot typed after a
@@ -155,6 +172,7 @@ void TfrmTaksitlendirme::guncelle()
 
 void TfrmTaksitlendirme::planYap()
 {
+    const BakiyeHesabiPlanBoyunca bakiye(m_dm.session());
     if (m_pesinat->text().trimmed().isEmpty())
         m_pesinat->setText(u"0"_s);
     QString hata;
