@@ -15,6 +15,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QString DisplayFormat = u"dd.MM.yyyy"_s;
 
 QDate dateOf(const QVariant &v)
@@ -23,6 +24,12 @@ QDate dateOf(const QVariant &v)
         return {};
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
+    // A date kept in a text column: as this editor writes it, or as written before.
+    if (v.metaType().id() == QMetaType::QString) {
+        const QDate shown = QDate::fromString(v.toString().trimmed(), DisplayFormat);
+        if (shown.isValid())
+            return shown;
+    }
     return v.toDate();
 }
 } // namespace
@@ -172,9 +179,12 @@ void DbDateEdit::store(const QDate &date)
         return;
     }
     QVariant v = date;
-    // A date-and-time field keeps its time of day.
+    // A date-and-time field keeps its time of day; a text field takes the date as shown,
+    // like the other dates of the lists.
     if (m_binding->fieldType().id() == QMetaType::QDateTime)
         v = QDateTime(date, old.isNull() ? QTime(0, 0) : old.toDateTime().time());
+    else if (m_binding->fieldType().id() == QMetaType::QString)
+        v = date.toString(DisplayFormat);
     m_binding->write(v);
     refresh();
 }

@@ -97,6 +97,8 @@ private Q_SLOTS:
         QTest::newRow("date") << u"date"_s << u"05.03.2024"_s << u"Tarih"_s << u"2024-03-05"_s;
         QTest::newRow("date, short form") << u"date"_s << u"5.3.2024"_s << u"Tarih"_s << u"2024-03-05"_s;
         QTest::newRow("date emptied") << u"date"_s << QString() << u"Tarih"_s << u"NULL"_s;
+        // A date kept as text is written as the lists show dates.
+        QTest::newRow("date into a text column") << u"date"_s << u"24.1.2025"_s << u"Ad"_s << u"24.01.2025"_s;
         QTest::newRow("check box ticked") << u"check"_s << QString() << u"Aktif"_s << u"Evet"_s;
         QTest::newRow("spin box") << u"spin"_s << u"42"_s << u"Sayi"_s << u"42"_s;
         QTest::newRow("spin box emptied") << u"spin"_s << QString() << u"Sayi"_s << u"NULL"_s;
@@ -228,6 +230,19 @@ private Q_SLOTS:
         QCOMPARE(edit.lineEdit()->text(), u"31.01.2024"_s);
         QCOMPARE(d->value(u"Tarih"_s).toDate(), QDate(2024, 1, 31));
         QCOMPARE(d->state(), Dataset::State::Browse);
+    }
+
+    // A date in a text column shows whether it was written as shown or in ISO form.
+    void dateInTextColumnShowsBothForms()
+    {
+        TestDb::exec(m_db, u"UPDATE ui_kisi SET Ad = '2025-01-24' WHERE id = 1"_s);
+        TestDb::exec(m_db, u"UPDATE ui_kisi SET Ad = '03.02.2025' WHERE id = 2"_s);
+        Dataset *d = makeDataset();
+        QVERIFY(d->open());
+        DbDateEdit edit(d, u"Ad"_s);
+        QCOMPARE(edit.lineEdit()->text(), u"24.01.2025"_s);
+        QVERIFY(d->setCurrentRow(1));
+        QCOMPARE(edit.lineEdit()->text(), u"03.02.2025"_s);
     }
 
     void nullDateShowsBlankAndStaysNull()
