@@ -844,13 +844,18 @@ QList<BandTable::Row> BandTable::layoutRows(const QTextTable *table, int chunk, 
                 b.direction = block.textDirection();
                 cell.blocks.append(std::move(b));
             }
-            layoutCell(cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
-            row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
-            row.cells.append(std::move(cell));
+            addCell(row, std::move(cell));
         }
         rows.append(std::move(row));
     }
     return rows;
+}
+
+void BandTable::addCell(Row &row, Cell &&cell) const
+{
+    layoutCell(cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
+    row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
+    row.cells.append(std::move(cell));
 }
 
 QList<BandTable::Row> BandTable::fillRows(qsizetype from, qsizetype to) const
@@ -883,9 +888,7 @@ QList<BandTable::Row> BandTable::fillRows(qsizetype from, qsizetype to) const
                     }
                     cell.blocks.append(std::move(b));
                 }
-                layoutCell(cell, qMax(1.0, cellWidth(cell) - cell.padLeft - cell.padRight));
-                row.cellHeight = qMax(row.cellHeight, cell.padTop + cell.contentHeight + cell.padBottom);
-                row.cells.append(std::move(cell));
+                addCell(row, std::move(cell));
             }
             rows.append(std::move(row));
         }

@@ -163,6 +163,8 @@ private:
     // table cannot be drawn this way.
     QList<Row> layoutRows(const QTextTable *table, int chunk, int firstRow, int lastRow, QString *why) const;
     void layoutCell(Cell &cell, double width) const;
+    // Lays a cell out at its columns' width and puts it in the row.
+    void addCell(Row &row, Cell &&cell) const;
     // Lays a paragraph's lines out; its height, widest line and least width.
     struct Lines
     {
