@@ -636,6 +636,16 @@ std::unique_ptr<BandTable::RowTemplate> BandTable::makeTemplate(const QString &o
                 }
                 if (p.picture >= 0 && text)
                     return nullptr;
+                // Formats work out their font and hash when first asked; asked here,
+                // the rows filled on other threads only read them.
+                (void)p.charFormat.font();
+                QList<QTextLayout::FormatRange> ranges;
+                for (const RowTemplate::Piece &piece : std::as_const(p.pieces)) {
+                    (void)piece.format.font();
+                    ranges.append({0, 1, piece.format});
+                }
+                QTextLayout formatted;
+                formatted.setFormats(ranges);
                 cell.paragraphs.append(std::move(p));
             }
             cells.append(std::move(cell));
