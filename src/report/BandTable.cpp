@@ -117,6 +117,8 @@ bool readText(QStringView raw, QString *out)
                 code = u'>';
             else if (name == u"quot")
                 code = u'"';
+            else if (name == u"nbsp")
+                code = QChar::Nbsp;
             else if (name.startsWith(u"#x") || name.startsWith(u"#X"))
                 code = name.mid(2).toUInt(&ok, 16);
             else if (name.startsWith(u'#'))
@@ -127,9 +129,10 @@ bool readText(QStringView raw, QString *out)
                 return false;
             i = end;
         }
-        // Spaces the reader may treat its own way, control characters and our markers.
-        if (code < 0x20 || QChar::isSpace(code) || code == QChar::ObjectReplacementCharacter ||
-            isPrivateUse(code))
+        // Spaces the reader may treat its own way (a no-break space it keeps as it is),
+        // control characters and our markers.
+        if (code < 0x20 || (QChar::isSpace(code) && code != QChar::Nbsp) ||
+            code == QChar::ObjectReplacementCharacter || isPrivateUse(code))
             return false;
         *out += QStringView(QChar::fromUcs4(code));
     }

@@ -225,6 +225,9 @@ private Q_SLOTS:
         QTest::newRow("a cell that may not wrap")
             << u"<tr><td style=\"white-space: nowrap\">0532 111 22 3%1</td><td></td><td>A</td><td>B %1</td></tr>"_s
             << true;
+        QTest::newRow("no-break spaces")
+            << u"<tr><td>%1&nbsp;&nbsp;a</td><td></td><td>A\u00a0 \u00a0B</td><td>C &nbsp; %1</td></tr>"_s
+            << true;
         QTest::newRow("spaces kept as written")
             << u"<tr><td><pre>  %1  a</pre></td><td></td><td>A</td><td>B</td></tr>"_s << false;
         QTest::newRow("an entity read its own way")
