@@ -494,7 +494,7 @@ bool BandTable::readTemplated(const Filled &filled, const Setup &setup, QString 
             return false;
         auto it = byKey.find(sk.key);
         if (it == byKey.end()) {
-            if (byKey.size() >= 16 + count / 20)
+            if (byKey.size() >= 16 + count / 10)
                 return false;
             it = byKey.insert(sk.key, int(keys.size()));
             keys.append(sk.key);
