@@ -3,10 +3,10 @@
 #include "data/DataModule.h"
 #include "report/PdfTools.h"
 #include "report/ReportComponent.h"
+#include "support/FilledImage.h"
 #include "support/RecordingSink.h"
 #include "support/TestDb.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSqlQuery>
 #include <QtTest/QtTest>
@@ -38,13 +38,7 @@ class TestExamLists : public QObject
 
     static QByteArray photo(int seed)
     {
-        QImage image(24, 32, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv((seed * 37) % 360, 180, 220));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return filledImage(QColor::fromHsv((seed * 37) % 360, 180, 220), QSize(24, 32));
     }
 
     struct Trainee

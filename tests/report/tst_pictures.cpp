@@ -207,10 +207,8 @@ private Q_SLOTS:
         for (int y = 0; y < stored.height(); ++y)
             std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + stored.width() / 2, stored.width() / 2,
                         qRgb(20, 60, 210));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(image.save(&buffer, "JPEG", 90));
+        const QByteArray bytes = encodedImage(image, "JPEG", 90);
+        QVERIFY(!bytes.isEmpty());
         const QImage photo = readJpegPhoto(bytes, box);
         QCOMPARE(photo.size(), read);
         QCOMPARE(photo.format(), QImage::Format_RGB32);
@@ -239,10 +237,8 @@ private Q_SLOTS:
         // A grey photo is read as colours.
         QImage grey(QSize(32, 32), QImage::Format_Grayscale8);
         grey.fill(128);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(grey.save(&buffer, "JPEG"));
+        const QByteArray bytes = encodedImage(grey, "JPEG");
+        QVERIFY(!bytes.isEmpty());
         const QImage read = readJpegPhoto(bytes, QSize());
         QCOMPARE(read.size(), QSize(32, 32));
         QVERIFY(qAbs(qRed(read.pixel(16, 16)) - 128) <= 2 &&
