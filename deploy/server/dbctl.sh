@@ -26,6 +26,10 @@ DBUSER="${VN7_DB_USER:-velunat}"
 SOCKET="$DATADIR/mysqld.sock"
 PIDFILE="$DATADIR/mysqld.pid"
 ERRLOG="$DATADIR/mysqld.err"
+# Temporary tables get a folder of the server's own: a server starting up removes
+# every temporary table it finds in its temporary folder, so a shared /tmp lets one
+# server's start break another's work (or its first set-up).
+DBTMP="${DATADIR%/}.gecici"
 OSUSER="$(id -un)"
 
 die() { echo "HATA: $*" >&2; exit "${2:-1}"; }
@@ -56,9 +60,9 @@ port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 
 do_init() {
   [ -d "$DATADIR/mysql" ] && return 0
-  mkdir -p "$DATADIR"
+  mkdir -p "$DATADIR" "$DBTMP"
   echo "Veritabanı klasörü hazırlanıyor: $DATADIR"
-  "$(find_bin mariadb-install-db mysql_install_db)" --no-defaults --datadir="$DATADIR" \
+  "$(find_bin mariadb-install-db mysql_install_db)" --no-defaults --datadir="$DATADIR" --tmpdir="$DBTMP" \
       --user="$OSUSER" --auth-root-authentication-method=socket --auth-root-socket-user="$OSUSER" \
       --skip-test-db --lower-case-table-names="${VN7_DB_LOWER_CASE:-1}" >"$DATADIR/install.log" 2>&1 \
     || { cat "$DATADIR/install.log" >&2; die "Veritabanı klasörü hazırlanamadı."; }
@@ -120,9 +124,10 @@ do_start() {
     die "Port $PORT başka bir program tarafından kullanılıyor. Sunucu başlatılamadı; VN7_DB_PORT ile başka bir port seçin." 3
   fi
   rm -f "$SOCKET" "$PIDFILE"
+  mkdir -p "$DBTMP"
   local mariadbd
   mariadbd="$(find_bin mariadbd mysqld)" || die "mariadbd bulunamadı (mariadb-server paketi kurulu mu?)."
-  nohup "$mariadbd" --no-defaults --datadir="$DATADIR" --socket="$SOCKET" --pid-file="$PIDFILE" \
+  nohup "$mariadbd" --no-defaults --datadir="$DATADIR" --tmpdir="$DBTMP" --socket="$SOCKET" --pid-file="$PIDFILE" \
       --port="$PORT" --bind-address=127.0.0.1 --log-error="$ERRLOG" --user="$OSUSER" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_turkish_ci \
       --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \

@@ -69,6 +69,10 @@ private Q_SLOTS:
             QSqlQuery q(db);
             QVERIFY(q.exec(u"SELECT DATABASE()"_s) && q.next());
             QCOMPARE(q.value(0).toString().toLower(), u"velunatnefta7data"_s);
+            // a server starting elsewhere clears the temporary tables in its own
+            // temporary folder, so a shared /tmp would break this server's work
+            QVERIFY(q.exec(u"SELECT @@tmpdir"_s) && q.next());
+            QVERIFY2(q.value(0).toString().startsWith(m_dir.path() + u'/'), qPrintable(q.value(0).toString()));
         }
         QSqlDatabase::removeDatabase(u"ilk"_s);
     }
