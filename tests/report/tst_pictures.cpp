@@ -44,6 +44,23 @@ class TestPictures : public QObject
         return report.exportPdf(pdf) ? pdf : QString();
     }
 
+    // A band of trainee photos, one a row, each printed at the given size.
+    QString renderPhotos(const QList<QByteArray> &photos, const QString &size, ReportComponent &report)
+    {
+        // the report keeps the dataset, so the report owns it
+        auto *model = new QStandardItemModel(0, 1, &report);
+        model->setHeaderData(0, Qt::Horizontal, u"Resim1"_s);
+        for (const QByteArray &bytes : photos) {
+            auto *photo = new QStandardItem;
+            photo->setData(bytes, Qt::EditRole);
+            model->appendRow(photo);
+        }
+        report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, model);
+        return render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
+                      u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" %1></p>[/BANT]"_s.arg(size),
+                      report);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -156,21 +173,10 @@ private Q_SLOTS:
     // file once, yet every row still shows it.
     void samePhotoEmbeddedOnce()
     {
-        QStandardItemModel model(0, 1);
-        model.setHeaderData(0, Qt::Horizontal, u"Resim1"_s);
         const QByteArray shared = encoded(Qt::red, "PNG");
-        for (const QByteArray &bytes : {shared, encoded(Qt::yellow, "PNG"), shared, shared}) {
-            auto *photo = new QStandardItem;
-            photo->setData(bytes, Qt::EditRole);
-            model.appendRow(photo);
-        }
         ReportComponent report;
-        report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
         const QString pdf =
-            render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
-                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20\"></p>"
-                   u"[/BANT]"_s,
-                   report);
+            renderPhotos({shared, encoded(Qt::yellow, "PNG"), shared, shared}, u"width=\"20\""_s, report);
         QVERIFY(!pdf.isEmpty());
         QCOMPARE(report.prepared().bodyHtml().count(u"<img"_s), 4);
         QCOMPARE(PdfTools::images(pdf), 4);
@@ -261,20 +267,10 @@ private Q_SLOTS:
         QFETCH(QSize, stored);
         QFETCH(QByteArray, format);
         QFETCH(QSize, embedded);
-        QStandardItemModel model(0, 1);
-        model.setHeaderData(0, Qt::Horizontal, u"Resim1"_s);
-        for (const QColor color : {Qt::blue, Qt::green}) {
-            auto *photo = new QStandardItem;
-            photo->setData(filledImage(color, stored, format.constData()), Qt::EditRole);
-            model.appendRow(photo);
-        }
         ReportComponent report;
-        report.registerDataset(u"frxDBDatasetkursiyerler_resimler"_s, &model);
-        const QString pdf =
-            render(u"[BANT frxDBDatasetkursiyerler_resimler]<p>"
-                   u"<img src=\"alan:frxDBDatasetkursiyerler_resimler.Resim1\" width=\"20mm\" "
-                   u"height=\"15mm\"></p>[/BANT]"_s,
-                   report);
+        const QString pdf = renderPhotos({filledImage(Qt::blue, stored, format.constData()),
+                                          filledImage(Qt::green, stored, format.constData())},
+                                         u"width=\"20mm\" height=\"15mm\""_s, report);
         QVERIFY(!pdf.isEmpty());
         const auto list = PdfTools::run(u"pdfimages"_s, {u"-list"_s, pdf});
         QVERIFY(list);
